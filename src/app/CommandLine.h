@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pg::app {
+
+struct CommandLine
+{
+    QString dataDir;        // empty: the program's folder
+    QString host = QStringLiteral("simulated");
+    QString simControl;     // name of the simulated node's control socket; empty: none
+    double simSpeed = 1.0;
+    std::optional<QDateTime> simStart;
+    QString error;          // why the command line was refused; empty when it was accepted
+
+    static CommandLine parse(const QStringList& arguments);
+    static QString usage();
+};
+
+} // namespace pg::app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace pg::host {
+class Clock;
+class HostFactory;
+} // namespace pg::host
+
+namespace pg::core {
+
+class MessageService;
+class SystemServices;
+
+// The seams every window is given: the node program, the clock, the message box, the operating
+// system, and the folder that holds the settings files and the log.
+struct Services
+{
+    host::HostFactory& host;
+    host::Clock& clock;
+    MessageService& messages;
+    SystemServices& system;
+    QString dataDir;
+
+    QString dataFile(const QString& name) const;
+    QString programFile(const QString& name) const;
+};
+
+// Ends every process of the node program.
+void TerminateHostProcesses(SystemServices& system);
+
+} // namespace pg::core

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace pg::core {
+
+// The program-wide state the sections share. The main window owns the one instance.
+struct SharedState
+{
+    QString ProgramTitle;
+    QString CreditLine;
+    qint16 QuitRequested = 0;
+
+    qint16 KerchunkActive = 0;
+    qint16 SleepActive = 0;
+    qint16 TaglineActive = 0;
+    qint16 MinimiseAfterMinute = 0;
+
+    QString StationCallsign;
+    qint16 ListenOnlyState = 0;
+    qint16 SectionsEnabled = 0;
+    QString ChatLine;
+    QString ChatReply;
+
+    QString RejoinConference;
+    qint16 RejoinPeriod = 0;
+    qint16 TwiceDailyDisconnect = 0;
+    qint16 RejoinRunning = 0;
+    qint16 RejoinMinuteCount = 0;
+    QString RejoinTarget;
+
+    qint16 SleepHold = 0;
+    QString ReactivationTime;
+};
+
+} // namespace pg::core

@@ -1,0 +1,38 @@
+#include "core/SimulatedSystemServices.h"
+
+#include "host/SimulatedNode.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace pg::core {
+
+SimulatedSystemServices::SimulatedSystemServices(host::SimulatedNode& node, QString programFolder)
+    : m_node(node), m_programFolder(std::move(programFolder))
+{
+}
+
+void SimulatedSystemServices::terminateProcesses(const QString& executableName)
+{
+    if (executableName.compare(QString::fromLatin1(hostExecutableName), Qt::CaseInsensitive) == 0) {
+        m_node.terminateProgram();
+    }
+}
+
+void SimulatedSystemServices::powerOff()
+{
+    m_node.recordPowerOff();
+}
+
+void SimulatedSystemServices::beep()
+{
+    QApplication::beep();
+}
+
+void SimulatedSystemServices::openDocument(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace pg::core

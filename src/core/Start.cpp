@@ -1,0 +1,254 @@
+#include "core/Start.h"
+
+#include "controls/ImageButton.h"
+#include "core/Logo.h"
+#include "core/MessageService.h"
+#include "core/OptionsFile.h"
+#include "core/Scramble.h"
+#include "core/SharedState.h"
+#include "core/Timers.h"
+#include "host/HostError.h"
+#include "host/HostFactory.h"
+#include "host/MainObject.h"
+#include "text/TextRules.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace pg::core {
+
+namespace {
+
+const QString checkingLine = QStringLiteral("E' in corso il controllo della lista nodi per verficare ") +
+                             QStringLiteral("la corretta presenza in memoria del software EchoLink... ");
+const QString adviceLine = QStringLiteral("Se questa finestra dovesse rimanere aperta per più di un minuto, ") +
+                           QStringLiteral("fare click sul pulsante Esci e controllare la corretta installazione ") +
+                           QStringLiteral("e la connessione alla rete Internet del software principale EchoLink di QX1GG");
+
+QString optionsPath(const Services& services)
+{
+    return services.dataFile(QString::fromLatin1(OptionsFile::fileName));
+}
+
+} // namespace
+
+Start::Start(Services& services, SharedState& state, QWidget* parent)
+    : QDialog(parent), m_services(services), m_state(state)
+{
+    setObjectName(QStringLiteral("Start"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    setUpTimer(TimerAvvioSoft, QStringLiteral("TimerAvvioSoft"), timerAvvioSoftMs, true, services.clock);
+    setUpTimer(TimerStart, QStringLiteral("TimerStart"), timerStartMs, false, services.clock);
+    setUpTimer(TimerRit, QStringLiteral("TimerRit"), timerRitMs, true, services.clock);
+    connect(&TimerAvvioSoft, &QTimer::timeout, this, &Start::TimerAvvioSoft_Timer);
+    connect(&TimerStart, &QTimer::timeout, this, &Start::TimerStart_Timer);
+    connect(&TimerRit, &QTimer::timeout, this, &Start::TimerRit_Timer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 14);
+    layout->setSpacing(8);
+
+    for (std::size_t i = 0; i < LblInfoStart.size(); ++i) {
+        LblInfoStart[i] = new QLabel;
+        LblInfoStart[i]->setObjectName(QStringLiteral("LblInfoStart_%1").arg(i));
+        LblInfoStart[i]->setWordWrap(true);
+        LblInfoStart[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    LblInfoStart[0]->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
+    LblInfoStart[0]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 160);"));
+    LblInfoStart[1]->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Normal, true));
+    LblInfoStart[2]->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    LblInfoStart[3]->setFont(QFont(QStringLiteral("Arial"), 9));
+    layout->addWidget(LblInfoStart[0]);
+    layout->addWidget(LblInfoStart[1]);
+
+    ShapeLogo = new QFrame;
+    ShapeLogo->setObjectName(QStringLiteral("ShapeLogo"));
+    ShapeLogo->setFrameShape(QFrame::Box);
+    ShapeLogo->setLineWidth(2);
+    ShapeLogo->setStyleSheet(QStringLiteral("#ShapeLogo { border: 2px solid rgb(0, 0, 160); border-radius: 8px; }"));
+    auto* logoLayout = new QHBoxLayout(ShapeLogo);
+    ImageLogo = new Logo;
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageLogo->setFixedSize(130, 130);
+    logoLayout->addWidget(ImageLogo);
+    auto* logoRow = new QHBoxLayout;
+    logoRow->addStretch(1);
+    logoRow->addWidget(ShapeLogo);
+    logoRow->addStretch(1);
+    layout->addLayout(logoRow);
+
+    LineSeparator = new QFrame;
+    LineSeparator->setObjectName(QStringLiteral("LineSeparator"));
+    LineSeparator->setFrameShape(QFrame::HLine);
+    LineSeparator->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(LineSeparator);
+    layout->addWidget(LblInfoStart[2]);
+    layout->addWidget(LblInfoStart[3]);
+    layout->addStretch(1);
+
+    auto* bottom = new QHBoxLayout;
+    CheckRidIcona = new QCheckBox(QStringLiteral("Riduci ad icona dopo 60 sec. dall'avvio"));
+    CheckRidIcona->setObjectName(QStringLiteral("CheckRidIcona"));
+    ImagePulsanteStart = new controls::ImageButton(QStringLiteral("Esci"));
+    ImagePulsanteStart->setObjectName(QStringLiteral("ImagePulsanteStart"));
+    ImagePulsanteStart->captionLabel()->setObjectName(QStringLiteral("LabelPulsanteStart"));
+    ImagePulsanteStart->setToolTip(QStringLiteral(" Esci "));
+    ImagePulsanteStart->setFixedSize(110, 38);
+    connect(ImagePulsanteStart, &QAbstractButton::clicked, this, &Start::ImagePulsanteStart_Click);
+    bottom->addWidget(CheckRidIcona);
+    bottom->addStretch(1);
+    bottom->addWidget(ImagePulsanteStart);
+    layout->addLayout(bottom);
+
+    setFixedSize(600, 380);
+    Form_Load();
+}
+
+Start::~Start() = default;
+
+void Start::Form_Load()
+{
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    setWindowTitle(QStringLiteral("Avvio del Software"));
+    m_state.ProgramTitle = programTitleText();
+    m_state.CreditLine = creditLineText();
+    LblInfoStart[0]->setText(m_state.ProgramTitle);
+    LblInfoStart[1]->setText(m_state.CreditLine);
+    LblInfoStart[2]->setText(checkingLine);
+    LblInfoStart[3]->setText(adviceLine);
+    LblInfoStart[2]->hide();
+    LblInfoStart[3]->hide();
+    LineSeparator->hide();
+    ImageLogo->show();
+    ShapeLogo->show();
+
+    const QString error = OptionsFile::read(optionsPath(m_services), m_state);
+    if (!error.isEmpty()) {
+        reportFileError(error);
+    }
+    CheckRidIcona->setChecked(m_state.MinimiseAfterMinute == 1);
+    TimerAvvioSoft.start();
+}
+
+void Start::TimerAvvioSoft_Timer()
+{
+    TimerAvvioSoft.stop();
+    try {
+        ImageLogo->hide();
+        ShapeLogo->hide();
+        LblInfoStart[2]->show();
+        LblInfoStart[3]->show();
+        LineSeparator->show();
+        m_probeHost = m_services.host.createMainObject();
+        TimerStart.start();
+    } catch (const host::HostError& e) {
+        m_services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
+                                                            text::numberInMessage(e.number()) +
+                                                            QStringLiteral(" su TimerAvvioSoft_Timer ")));
+        m_state.QuitRequested = 1;
+        closeWindow();
+    }
+}
+
+void Start::TimerStart_Timer()
+{
+    try {
+        if (m_probeHost == nullptr) {
+            throw host::HostError(host::errnum::ObjectMissing, "no probe object");
+        }
+        const std::unique_ptr<host::NodeList> list = m_probeHost->GetNodeList();
+        if (list == nullptr) {
+            throw host::HostError(host::errnum::ObjectMissing, "no node list object");
+        }
+        for (int entry = 1; entry <= probedEntries; ++entry) {
+            list->Item(entry);
+        }
+    } catch (const host::HostError& e) {
+        const std::int32_t number = e.number();
+        TimerStart.stop();
+        TimerRit.stop();
+        if (number == host::errnum::ObjectMissing) {
+            // The list object is missing: the start goes on without the probe's verdict.
+            closeWindow();
+        } else if (host::isHostGone(number, host::NotLoggedInMeans::HostGone)) {
+            TerminateHostProcesses(m_services.system);
+            m_state.QuitRequested = 1;
+            closeWindow();
+        } else {
+            m_state.QuitRequested = 1;
+            closeWindow();
+        }
+        return;
+    }
+    TimerStart.stop();
+    LblInfoStart[2]->setText(text::displayLineBreaks(
+        QStringLiteral("\r\nSoftware EchoLink attivo e connesso al server generale EchoLink:")));
+    LblInfoStart[3]->setText(QStringLiteral("Attendere qualche secondo per il corretto avvio di Ponteguard..."));
+    TimerRit.start();
+}
+
+void Start::TimerRit_Timer()
+{
+    TimerRit.stop();
+    m_state.MinimiseAfterMinute = CheckRidIcona->isChecked() ? 1 : 0;
+    const QString error = OptionsFile::write(optionsPath(m_services), m_state);
+    if (!error.isEmpty()) {
+        reportFileError(error);
+    }
+    closeWindow();
+}
+
+void Start::ImagePulsanteStart_Click()
+{
+    TimerAvvioSoft.stop();
+    TimerStart.stop();
+    TimerRit.stop();
+    m_state.QuitRequested = 1;
+    closeWindow();
+}
+
+void Start::reportFileError(const QString& error)
+{
+    // The options cannot be kept; the program still runs with the flags it has.
+    m_services.messages.ShowMessage(MessageCall::notice(
+        QStringLiteral("\r\nImpossibile leggere o scrivere il file delle opzioni ") + optionsPath(m_services) +
+        QStringLiteral(": \r") + error + QStringLiteral(" ")));
+}
+
+void Start::closeWindow()
+{
+    m_closing = true;
+    m_probeHost.reset();
+    done(m_state.QuitRequested == 0 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void Start::reject()
+{
+    // Esc or the close box: the same as "Esci".
+    if (!m_closing) {
+        ImagePulsanteStart_Click();
+    }
+}
+
+void Start::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        event->ignore();
+        ImagePulsanteStart_Click();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace pg::core

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace pg::core {
+
+// What the program asks of the operating system. Tests use a recording implementation; with the
+// simulated node the calls act on the simulated world, never on the real machine.
+class SystemServices
+{
+public:
+    virtual ~SystemServices() = default;
+    // Ends every running process with this executable name; finding none is not an error.
+    virtual void terminateProcesses(const QString& executableName) = 0;
+    // Starts the fixed power-off command, minimised and without taking the focus.
+    virtual void powerOff() = 0;
+    virtual void beep() = 0;
+    // Opens a document with its associated viewer, without waiting for it.
+    virtual void openDocument(const QString& path) = 0;
+    // The folder of the program: voice files and the user guide live there.
+    virtual QString programFolder() const = 0;
+};
+
+// The command line of the power-off; never built from input.
+inline constexpr const char* powerOffCommand = "shutdown -s -t 30 -f";
+inline constexpr const char* hostExecutableName = "echolink.exe";
+
+} // namespace pg::core

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "host/SimulatedNode.h"
+
+#include <QString>
+
+namespace pg::host {
+
+// The simulated node's station and directory, kept in simulated-node.ini in the data folder.
+struct SimulatedNodeConfig
+{
+    static constexpr const char* fileName = "simulated-node.ini";
+
+    SimulatedNodeSetup setup;
+    QString warning; // why the file was not used or not written; empty when all went well
+
+    static SimulatedNodeSetup defaults();
+    // Reads the file, writing it with the defaults when it is missing. A file that cannot be read
+    // is left as it is and the defaults are used.
+    static SimulatedNodeConfig load(const QString& dataDir);
+};
+
+} // namespace pg::host

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace pg::host {
+
+class SimulatedNode;
+
+// Drives the simulated node as the world around it would: timed receives on the radio and the
+// network, stations connecting, chat lines. The window and the control socket both go through it.
+class SimulatedNodeDriver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SimulatedNodeDriver(SimulatedNode& node, QObject* parent = nullptr);
+    ~SimulatedNodeDriver() override;
+
+    SimulatedNode& node() { return m_node; }
+
+    // Runs one control command and returns its one-line answer: "ok", "error: ..." or JSON.
+    QString execute(const QString& line);
+
+    // A burst that starts now and ends the given seconds of simulated time later.
+    void localReceive(double seconds);
+    void networkReceive(double seconds);
+    void ptt(double seconds);
+    void carrier(double seconds);
+
+    QJsonObject stateJson() const;
+
+    static constexpr double maxBurstSeconds = 3600.0;
+
+signals:
+    void stateChanged();
+
+private:
+    void burst(QTimer& timer, void (SimulatedNode::*set)(bool), double seconds);
+
+    SimulatedNode& m_node;
+    QTimer m_localRx;
+    QTimer m_netRx;
+    QTimer m_ptt;
+    QTimer m_carrier;
+    int m_observer = 0;
+};
+
+} // namespace pg::host

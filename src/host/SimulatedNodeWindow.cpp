@@ -1,0 +1,209 @@
+#include "host/SimulatedNodeWindow.h"
+
+#include "host/SimulatedNode.h"
+#include "host/SimulatedNodeDriver.h"
+
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pg::host {
+
+namespace {
+
+constexpr int shownChatLines = 12;
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("sì") : QStringLiteral("no");
+}
+
+void fillList(QListWidget* list, const std::vector<std::string>& items, std::size_t last)
+{
+    list->clear();
+    const std::size_t first = items.size() > last ? items.size() - last : 0;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        list->addItem(QString::fromStdString(items[i]));
+    }
+    list->scrollToBottom();
+}
+
+QPushButton* makeButton(const QString& text, const QString& objectName)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    return button;
+}
+
+} // namespace
+
+QLabel* SimulatedNodeWindow::addValue(QFormLayout* form, const QString& label, const QString& objectName)
+{
+    auto* value = new QLabel;
+    value->setObjectName(objectName);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* caption = new QLabel(label);
+    caption->setBuddy(value);
+    value->setAccessibleName(label);
+    form->addRow(caption, value);
+    return value;
+}
+
+SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* parent)
+    : QWidget(parent), m_driver(driver)
+{
+    setObjectName(QStringLiteral("SimulatedNodeWindow"));
+    setWindowTitle(QStringLiteral("Nodo simulato"));
+
+    auto* stateBox = new QGroupBox(QStringLiteral("Stato del nodo"));
+    auto* form = new QFormLayout(stateBox);
+    m_running = addValue(form, QStringLiteral("Programma EchoLink:"), QStringLiteral("SimRunning"));
+    m_server = addValue(form, QStringLiteral("Server EchoLink:"), QStringLiteral("SimServer"));
+    m_callsign = addValue(form, QStringLiteral("Nominativo:"), QStringLiteral("SimCallsign"));
+    m_name = addValue(form, QStringLiteral("Name:"), QStringLiteral("SimName"));
+    m_location = addValue(form, QStringLiteral("Location:"), QStringLiteral("SimLocation"));
+    m_flags = addValue(form, QStringLiteral("Modi:"), QStringLiteral("SimFlags"));
+    m_radio = addValue(form, QStringLiteral("Radio:"), QStringLiteral("SimRadio"));
+    m_clock = addValue(form, QStringLiteral("Ora simulata:"), QStringLiteral("SimClock"));
+    m_powerOff = addValue(form, QStringLiteral("Spegnimento PC:"), QStringLiteral("SimPowerOff"));
+
+    auto* listsBox = new QGroupBox(QStringLiteral("Attività"));
+    auto* lists = new QGridLayout(listsBox);
+    m_connections = new QListWidget;
+    m_connections->setObjectName(QStringLiteral("SimConnections"));
+    m_chat = new QListWidget;
+    m_chat->setObjectName(QStringLiteral("SimChat"));
+    m_played = new QListWidget;
+    m_played->setObjectName(QStringLiteral("SimPlayed"));
+    const QStringList titles = {QStringLiteral("Connessioni"), QStringLiteral("Ultime righe in chat"),
+                                QStringLiteral("File audio inviati")};
+    const QList<QListWidget*> widgets = {m_connections, m_chat, m_played};
+    for (int i = 0; i < widgets.size(); ++i) {
+        auto* title = new QLabel(titles[i]);
+        title->setBuddy(widgets[i]);
+        widgets[i]->setAccessibleName(titles[i]);
+        widgets[i]->setMinimumHeight(110);
+        lists->addWidget(title, 0, i);
+        lists->addWidget(widgets[i], 1, i);
+    }
+    lists->setColumnStretch(1, 2);
+
+    auto* actionsBox = new QGroupBox(QStringLiteral("Comandi"));
+    auto* actions = new QGridLayout(actionsBox);
+    m_station = new QLineEdit(QStringLiteral("*TEST*"));
+    m_station->setObjectName(QStringLiteral("SimStationInput"));
+    m_station->setAccessibleName(QStringLiteral("Stazione"));
+    auto* connectButton = makeButton(QStringLiteral("Una stazione si connette"), QStringLiteral("SimConnect"));
+    auto* dropButton = makeButton(QStringLiteral("Cade il collegamento"), QStringLiteral("SimDrop"));
+    auto* stationLabel = new QLabel(QStringLiteral("Stazione"));
+    stationLabel->setBuddy(m_station);
+    actions->addWidget(stationLabel, 0, 0);
+    actions->addWidget(m_station, 0, 1, 1, 2);
+    actions->addWidget(connectButton, 0, 3);
+    actions->addWidget(dropButton, 0, 4);
+
+    m_seconds = new QDoubleSpinBox;
+    m_seconds->setObjectName(QStringLiteral("SimSeconds"));
+    m_seconds->setRange(0.1, SimulatedNodeDriver::maxBurstSeconds);
+    m_seconds->setDecimals(1);
+    m_seconds->setValue(1.0);
+    m_seconds->setSuffix(QStringLiteral(" s"));
+    m_seconds->setAccessibleName(QStringLiteral("Durata"));
+    auto* secondsLabel = new QLabel(QStringLiteral("Durata"));
+    secondsLabel->setBuddy(m_seconds);
+    auto* localRx = makeButton(QStringLiteral("Ricezione locale"), QStringLiteral("SimLocalRx"));
+    auto* netRx = makeButton(QStringLiteral("Ricezione da rete"), QStringLiteral("SimNetRx"));
+    auto* ptt = makeButton(QStringLiteral("PTT"), QStringLiteral("SimPtt"));
+    auto* carrier = makeButton(QStringLiteral("Portante"), QStringLiteral("SimCarrier"));
+    actions->addWidget(secondsLabel, 1, 0);
+    actions->addWidget(m_seconds, 1, 1);
+    actions->addWidget(localRx, 1, 2);
+    actions->addWidget(netRx, 1, 3);
+    actions->addWidget(ptt, 1, 4);
+    actions->addWidget(carrier, 1, 5);
+
+    m_chatLine = new QLineEdit;
+    m_chatLine->setObjectName(QStringLiteral("SimChatInput"));
+    m_chatLine->setAccessibleName(QStringLiteral("Riga di chat"));
+    auto* chatLabel = new QLabel(QStringLiteral("Riga di chat"));
+    chatLabel->setBuddy(m_chatLine);
+    auto* sendChat = makeButton(QStringLiteral("Scrivi in chat"), QStringLiteral("SimSendChat"));
+    actions->addWidget(chatLabel, 2, 0);
+    actions->addWidget(m_chatLine, 2, 1, 1, 3);
+    actions->addWidget(sendChat, 2, 4);
+
+    m_login = makeButton(QStringLiteral("Logout"), QStringLiteral("SimLogin"));
+    m_close = makeButton(QStringLiteral("Chiudi EchoLink"), QStringLiteral("SimClose"));
+    actions->addWidget(m_login, 3, 3);
+    actions->addWidget(m_close, 3, 4);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(stateBox, 1);
+    top->addWidget(listsBox, 2);
+    layout->addLayout(top);
+    layout->addWidget(actionsBox);
+
+    SimulatedNode& node = m_driver.node();
+    connect(connectButton, &QPushButton::clicked, this,
+            [this, &node] { node.stationConnects(m_station->text().trimmed().toStdString()); });
+    connect(dropButton, &QPushButton::clicked, this, [&node] { node.dropLink(); });
+    connect(localRx, &QPushButton::clicked, this, [this] { m_driver.localReceive(m_seconds->value()); });
+    connect(netRx, &QPushButton::clicked, this, [this] { m_driver.networkReceive(m_seconds->value()); });
+    connect(ptt, &QPushButton::clicked, this, [this] { m_driver.ptt(m_seconds->value()); });
+    connect(carrier, &QPushButton::clicked, this, [this] { m_driver.carrier(m_seconds->value()); });
+    auto send = [this, &node] {
+        if (!m_chatLine->text().isEmpty()) {
+            node.receiveChat(m_chatLine->text().toStdString());
+            m_chatLine->clear();
+        }
+    };
+    connect(sendChat, &QPushButton::clicked, this, send);
+    connect(m_chatLine, &QLineEdit::returnPressed, this, send);
+    connect(m_login, &QPushButton::clicked, this, [&node] { node.setLoggedIn(!node.state().loggedIn); });
+    connect(m_close, &QPushButton::clicked, this, [&node] { node.closeProgram(); });
+    connect(&m_driver, &SimulatedNodeDriver::stateChanged, this, &SimulatedNodeWindow::refresh);
+
+    // The simulated clock runs on its own; show it moving.
+    auto* tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, [this] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_driver.node().clock().now().time_since_epoch());
+        m_clock->setText(QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    });
+    tick->start(250);
+
+    refresh();
+    resize(900, 460);
+}
+
+void SimulatedNodeWindow::refresh()
+{
+    const SimulatedNodeState& s = m_driver.node().state();
+    m_running->setText(s.running ? QStringLiteral("in esecuzione") : QStringLiteral("chiuso"));
+    m_server->setText(s.loggedIn ? QStringLiteral("connesso (login)") : QStringLiteral("non connesso (logout)"));
+    m_callsign->setText(QString::fromStdString(s.callsign));
+    m_name->setText(QString::fromStdString(s.name));
+    m_location->setText(QString::fromStdString(s.location));
+    m_flags->setText(QStringLiteral("Busy: %1   Listen-Only: %2   Trasmissione: %3")
+                         .arg(yesNo(s.busy), yesNo(s.listenOnly), yesNo(s.transmit)));
+    m_radio->setText(QStringLiteral("RX locale: %1   RX rete: %2   PTT: %3   Portante: %4")
+                         .arg(yesNo(s.localReceive), yesNo(s.networkReceive), yesNo(s.ptt), yesNo(s.carrier)));
+    m_powerOff->setText(s.poweredOff ? QStringLiteral("comando di spegnimento ricevuto") : QStringLiteral("no"));
+    fillList(m_connections, s.connections, s.connections.size());
+    fillList(m_chat, s.chat, shownChatLines);
+    fillList(m_played, s.played, shownChatLines);
+    m_login->setText(s.loggedIn ? QStringLiteral("Logout") : QStringLiteral("Login"));
+    m_close->setEnabled(s.running);
+}
+
+} // namespace pg::host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QDoubleSpinBox;
+class QFormLayout;
+
+namespace pg::host {
+
+class SimulatedNodeDriver;
+
+// "Nodo simulato": shows the simulated node live and lets a person act as the world around it.
+class SimulatedNodeWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* parent = nullptr);
+
+    void refresh();
+
+private:
+    QLabel* addValue(QFormLayout* form, const QString& label, const QString& objectName);
+
+    SimulatedNodeDriver& m_driver;
+    QLabel* m_running = nullptr;
+    QLabel* m_server = nullptr;
+    QLabel* m_callsign = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_location = nullptr;
+    QLabel* m_flags = nullptr;
+    QLabel* m_radio = nullptr;
+    QLabel* m_clock = nullptr;
+    QLabel* m_powerOff = nullptr;
+    QListWidget* m_connections = nullptr;
+    QListWidget* m_chat = nullptr;
+    QListWidget* m_played = nullptr;
+    QLineEdit* m_station = nullptr;
+    QLineEdit* m_chatLine = nullptr;
+    QDoubleSpinBox* m_seconds = nullptr;
+    QPushButton* m_login = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+} // namespace pg::host

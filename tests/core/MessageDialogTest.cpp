@@ -1,0 +1,82 @@
+#include "core/MessageDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace pg::core;
+
+namespace {
+
+// Presses the button at a position once the modal box is up.
+qint16 showAndPress(const MessageCall& call, int position, QStringList* captions = nullptr, QString* body = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<MessageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (captions != nullptr) {
+            for (QPushButton* b : dialog->buttons()) {
+                captions->append(b->text());
+            }
+        }
+        if (body != nullptr) {
+            *body = dialog->findChild<QLabel*>(QStringLiteral("MessageBody"))->text();
+        }
+        dialog->buttons().at(position)->click();
+    });
+    DialogMessageService service;
+    return service.ShowMessage(call);
+}
+
+} // namespace
+
+TEST(MessageBox, ButtonSetsInDialogOrder)
+{
+    EXPECT_EQ(buttonCaptions(0), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(buttonCaptions(1), (QStringList{QStringLiteral("Si"), QStringLiteral("No")}));
+    EXPECT_EQ(buttonCaptions(2), (QStringList{QStringLiteral("OK"), QStringLiteral("Annulla")}));
+    EXPECT_EQ(buttonCaptions(3), (QStringList{QStringLiteral("OK"), QStringLiteral("No stampa")}));
+    EXPECT_TRUE(buttonCaptions(4).isEmpty());
+    EXPECT_TRUE(buttonCaptions(-1).isEmpty());
+}
+
+TEST(MessageBox, ANoticeAnsweredOkReturnsZero)
+{
+    QStringList captions;
+    QString body;
+    EXPECT_EQ(showAndPress(MessageCall::notice(QStringLiteral("\r\nUno\rDue")), 0, &captions, &body), 0);
+    EXPECT_EQ(captions, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(body, QStringLiteral("\nUno\nDue"));
+}
+
+TEST(MessageBox, AQuestionAnsweredNoReturnsOne)
+{
+    QStringList captions;
+    EXPECT_EQ(showAndPress(MessageCall::question(QStringLiteral("\r\nSicuro?")), 1, &captions), replyNo);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Si"), QStringLiteral("No")}));
+}
+
+TEST(MessageBox, AnEmptyBodyStillShowsTitleAndButtons)
+{
+    const MessageCall call = MessageCall::notice(QString(), QStringLiteral("Sezione Ponte_Sleep"));
+    MessageDialog dialog(call);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Sezione Ponte_Sleep"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("MessageTitle"))->text(), QStringLiteral("Sezione Ponte_Sleep"));
+    EXPECT_EQ(dialog.buttons().size(), 1);
+}
+
+TEST(MessageBox, EscapeDoesNotAnswer)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<MessageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->buttons().at(1)->click();
+    });
+    DialogMessageService service;
+    EXPECT_EQ(service.ShowMessage(MessageCall::question(QStringLiteral("\r\n?"))), 1);
+}

@@ -1,0 +1,100 @@
+#include "core/OptionsFile.h"
+#include "core/SharedState.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pg::core;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+std::array<qint16, 4> flags(const SharedState& s)
+{
+    return {s.KerchunkActive, s.SleepActive, s.TaglineActive, s.MinimiseAfterMinute};
+}
+
+} // namespace
+
+TEST(OptionsFile, ReadsEachLineByItsOwnRule)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        std::array<qint16, 4> before;
+        std::array<qint16, 4> after;
+    };
+    const Case cases[] = {
+        {"all on", "1\r\n1\r\n1\r\n1\r\n", {0, 0, 0, 0}, {1, 1, 1, 1}},
+        {"lf only", "1\n0\n1\n0\n", {0, 0, 0, 0}, {1, 0, 1, 0}},
+        {"two lines keep the others", "1\r\n1\r\n", {0, 0, 0, 0}, {1, 1, 0, 0}},
+        {"missing lines keep what they had", "0\r\n", {1, 1, 1, 1}, {0, 1, 1, 1}},
+        {"leading blank or word reads 0", " 1\r\nsi\r\n1 \r\n1\r\n", {1, 1, 1, 0}, {0, 0, 0, 1}},
+        {"no final line end", "1\r\n0\r\n0\r\n1", {0, 0, 0, 0}, {1, 0, 0, 1}},
+        {"lines past four ignored", "1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n", {0, 0, 0, 0}, {1, 1, 1, 1}},
+        {"binary", QByteArray("\x00\xff\x01\r\n\x80", 6), {1, 1, 1, 1}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("opz.dat"));
+        writeAll(path, c.content);
+        SharedState state;
+        state.KerchunkActive = c.before[0];
+        state.SleepActive = c.before[1];
+        state.TaglineActive = c.before[2];
+        state.MinimiseAfterMinute = c.before[3];
+        EXPECT_TRUE(OptionsFile::read(path, state).isEmpty()) << c.name;
+        EXPECT_EQ(flags(state), c.after) << c.name;
+        EXPECT_EQ(readAll(path), c.content) << c.name << ": reading never rewrites a file with content";
+    }
+}
+
+TEST(OptionsFile, AMissingOrEmptyFileBecomesFourZeroLines)
+{
+    for (const bool exists : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("opz.dat"));
+        if (exists) {
+            writeAll(path, {});
+        }
+        SharedState state;
+        state.KerchunkActive = state.SleepActive = state.TaglineActive = state.MinimiseAfterMinute = 1;
+        EXPECT_TRUE(OptionsFile::read(path, state).isEmpty());
+        EXPECT_EQ(flags(state), (std::array<qint16, 4>{0, 0, 0, 0}));
+        EXPECT_EQ(readAll(path), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+    }
+}
+
+TEST(OptionsFile, WritesTheFourFlagsInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opz.dat"));
+    SharedState state;
+    state.KerchunkActive = 1;
+    state.TaglineActive = 1;
+    EXPECT_TRUE(OptionsFile::write(path, state).isEmpty());
+    EXPECT_EQ(readAll(path), QByteArray("1\r\n0\r\n1\r\n0\r\n"));
+}
+
+TEST(OptionsFile, AnUnwritableFolderIsReportedNotFatal)
+{
+    SharedState state;
+    state.KerchunkActive = 1;
+    const QString error = OptionsFile::read(QStringLiteral("/nonexistent-folder/opz.dat"), state);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(flags(state), (std::array<qint16, 4>{0, 0, 0, 0}));
+}

@@ -1,0 +1,118 @@
+#include "host/HostError.h"
+#include "host/SimulatedNode.h"
+#include "host/SimulatedNodeDriver.h"
+#include "host/SimulatedNodeServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pg::host;
+
+namespace {
+
+struct DriverTest : ::testing::Test
+{
+    FakeClock clock;
+    SimulatedNode node{[] {
+                           SimulatedNodeSetup s;
+                           s.conferences = {"*TEST*"};
+                           return s;
+                       }(),
+                       clock};
+    SimulatedNodeDriver driver{node};
+
+    QJsonObject state() { return QJsonDocument::fromJson(driver.execute(QStringLiteral("state")).toUtf8()).object(); }
+};
+
+} // namespace
+
+TEST_F(DriverTest, CommandsActOnTheNodeAndStateReportsIt)
+{
+    EXPECT_EQ(driver.execute(QStringLiteral("connect QX2BBB-L")), QStringLiteral("ok"));
+    EXPECT_EQ(driver.execute(QStringLiteral("set listen-only 1")), QStringLiteral("ok"));
+    EXPECT_EQ(driver.execute(QStringLiteral("set busy 1")), QStringLiteral("ok"));
+    EXPECT_EQ(driver.execute(QStringLiteral("set name Link di prova")), QStringLiteral("ok"));
+    EXPECT_EQ(driver.execute(QStringLiteral("chat QX2BBB-L>MLOQX2DD-R  ")), QStringLiteral("ok"));
+    EXPECT_EQ(driver.execute(QStringLiteral("logout")), QStringLiteral("ok"));
+
+    const QJsonObject s = state();
+    EXPECT_EQ(s[QStringLiteral("connections")].toArray().size(), 0) << "logging out drops the link";
+    EXPECT_TRUE(s[QStringLiteral("listenOnly")].toBool());
+    EXPECT_TRUE(s[QStringLiteral("busy")].toBool());
+    EXPECT_FALSE(s[QStringLiteral("loggedIn")].toBool());
+    EXPECT_EQ(s[QStringLiteral("name")].toString(), QStringLiteral("Link di prova"));
+    EXPECT_EQ(s[QStringLiteral("chatReceived")].toArray().first().toString(), QStringLiteral("QX2BBB-L>MLOQX2DD-R  "));
+    for (const char* key : {"running", "callsign", "location", "transmit", "chat", "played", "poweredOff", "time"}) {
+        EXPECT_TRUE(s.contains(QLatin1String(key))) << key;
+    }
+}
+
+TEST_F(DriverTest, BadCommandsGetAnErrorAnswerAndChangeNothing)
+{
+    const char* bad[] = {"", "fly", "connect", "local-rx", "local-rx -1", "local-rx abc", "local-rx 99999",
+                         "fail", "fail NoSuchOp 462", "fail GetBusy x", "fail GetBusy 462 -3",
+                         "set listen-only 2", "set colour red", "state extra"};
+    for (const char* line : bad) {
+        EXPECT_TRUE(driver.execute(QString::fromLatin1(line)).startsWith(QStringLiteral("error: "))) << line;
+    }
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_NO_THROW(node.GetBusy());
+}
+
+TEST_F(DriverTest, FailTakesDecimalOrHexadecimalNumbers)
+{
+    EXPECT_EQ(driver.execute(QStringLiteral("fail ConnectTo 0x80040F11 2")), QStringLiteral("ok"));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            node.ConnectTo("*TEST*", true);
+            ADD_FAILURE() << "expected a failure";
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.number(), errnum::ConferenceNotFound);
+        }
+    }
+    EXPECT_NO_THROW(node.ConnectTo("*TEST*", true));
+    EXPECT_EQ(driver.execute(QStringLiteral("fail GetBusy 462")), QStringLiteral("ok"));
+    EXPECT_THROW(node.GetBusy(), HostError);
+}
+
+TEST_F(DriverTest, ALocalReceiveEndsAfterItsSeconds)
+{
+    driver.localReceive(0.05);
+    EXPECT_TRUE(node.state().localReceive);
+    QTRY_VERIFY_WITH_TIMEOUT(!node.state().localReceive, 2000);
+}
+
+TEST_F(DriverTest, CloseEndsTheNodeProgram)
+{
+    EXPECT_EQ(driver.execute(QStringLiteral("close")), QStringLiteral("ok"));
+    EXPECT_FALSE(state()[QStringLiteral("running")].toBool());
+    EXPECT_TRUE(driver.execute(QStringLiteral("local-rx 1")).startsWith(QStringLiteral("error: ")));
+}
+
+TEST_F(DriverTest, TheControlSocketAnswersOneLinePerCommand)
+{
+    SimulatedNodeServer server(driver);
+    const QString name = QStringLiteral("pg-test-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(server.listen(name).isEmpty());
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("connect QX2BBB-L\r\nnonsense\nstate\n");
+    QStringList answers;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            while (socket.canReadLine()) {
+                answers.append(QString::fromUtf8(socket.readLine()).trimmed());
+            }
+            return answers.size() == 3;
+        }(),
+        3000);
+    EXPECT_EQ(answers[0], QStringLiteral("ok"));
+    EXPECT_TRUE(answers[1].startsWith(QStringLiteral("error: unknown command")));
+    EXPECT_EQ(QJsonDocument::fromJson(answers[2].toUtf8()).object()[QStringLiteral("connections")].toArray().size(), 1);
+}

@@ -1,0 +1,25 @@
+#include "ScriptedMessages.h"
+
+namespace pg::test {
+
+qint16 ScriptedMessages::ShowMessage(const core::MessageCall& call)
+{
+    m_shown.append(call);
+    if (m_replies.empty()) {
+        return 0;
+    }
+    const qint16 answer = m_replies.front();
+    m_replies.pop_front();
+    return answer;
+}
+
+QStringList ScriptedMessages::bodies() const
+{
+    QStringList list;
+    for (const core::MessageCall& call : m_shown) {
+        list.append(call.MsgBody);
+    }
+    return list;
+}
+
+} // namespace pg::test

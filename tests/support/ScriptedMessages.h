@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/MessageService.h"
+
+#include <QList>
+#include <deque>
+
+namespace pg::test {
+
+// Records every message shown and answers with scripted replies (0, the first button, when none is left).
+class ScriptedMessages : public core::MessageService
+{
+public:
+    qint16 ShowMessage(const core::MessageCall& call) override;
+
+    void reply(qint16 position) { m_replies.push_back(position); }
+    const QList<core::MessageCall>& shown() const { return m_shown; }
+    QStringList bodies() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    QList<core::MessageCall> m_shown;
+    std::deque<qint16> m_replies;
+};
+
+} // namespace pg::test

@@ -1,0 +1,43 @@
+/* Dispatch ids of the stand-in node program, shared by its IDL and its C++ code. They are
+   deliberately sparse and unordered: the adapter must learn them, never assume them. */
+#pragma once
+
+#define SI_ID_CONNECTTO 0x101
+#define SI_ID_DISCONNECTALL 0x102
+#define SI_ID_SETTRANSMIT 0x10a
+#define SI_ID_GETCONNECTIONCOUNT 0x10b
+#define SI_ID_ISCONNECTEDTO 0x10c
+#define SI_ID_GETNODELIST 0x115
+#define SI_ID_PLAYWAVEFILE 0x116
+#define SI_ID_GETSTATIONSETTINGS 0x117
+#define SI_ID_GETBUSY 0x120
+#define SI_ID_SETBUSY 0x121
+#define SI_ID_SENDCHATTEXT 0x130
+#define SI_ID_GETLISTENONLY 0x131
+#define SI_ID_SETLISTENONLY 0x132
+
+#define SI_ID_GETCALLSIGN 0x201
+#define SI_ID_GETNAME 0x202
+#define SI_ID_SETNAME 0x203
+#define SI_ID_COMMITSETTINGS 0x204
+#define SI_ID_GETLOCATION 0x205
+
+#define SI_EV_CLOSING 0x47
+#define SI_EV_DISCONNECTED 0x13
+#define SI_EV_CONNECTED 0x12
+#define SI_EV_RX 0x31
+#define SI_EV_PTT 0x3a
+#define SI_EV_TX 0x33
+#define SI_EV_CARRIERDETECT 0x29
+#define SI_EV_CHATTEXTRECEIVED 0x5
+
+/* IStandInControl::Raise: when the event is raised, and how its arguments travel. */
+#define SI_RAISE_NOW 0
+#define SI_RAISE_FROM_TIMER 1
+#define SI_RAISE_FROM_THREAD 2
+#define SI_RAISE_BYREF 8
+
+/* IStandInControl::Fail: once or always; as an exception (scode or wCode) or as the call's result. */
+#define SI_FAIL_ALWAYS 1
+#define SI_FAIL_AS_RESULT 2
+#define SI_FAIL_AS_WCODE 4
