@@ -3,7 +3,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/SimulatedSystemServices.h"
-#include "core/Start.h"
+#include "core/FrmMain.h"
 #include "host/Clock.h"
 #include "host/SimulatedHost.h"
 #include "host/SimulatedNode.h"
@@ -11,6 +11,7 @@
 #include "host/SimulatedNodeDriver.h"
 #include "host/SimulatedNodeServer.h"
 #include "host/SimulatedNodeWindow.h"
+#include "link/LinkMonitor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,6 @@ using namespace pg;
 namespace {
 
 constexpr int exitBadCommandLine = 2;
-constexpr int exitQuitAtStart = 1;
 
 std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options)
 {
@@ -90,10 +90,12 @@ int main(int argc, char* argv[])
     core::Services services{hostFactory, *clock, messages, system, dataDir};
     core::SharedState state;
 
-    core::Start start(services, state);
-    start.exec();
-    if (state.QuitRequested != 0) {
-        return exitQuitAtStart;
+    core::FrmMain frmMain(services, state);
+    link::LinkMonitor linkMonitor(frmMain);
+    QObject::connect(&frmMain, &core::FrmMain::programEnded, &application, &QApplication::exit);
+    frmMain.Form_Load();
+    if (frmMain.hasEnded()) {
+        return static_cast<int>(frmMain.endReason());
     }
-    return 0;
+    return QApplication::exec();
 }

@@ -29,6 +29,8 @@ struct SharedState
     qint16 RejoinMinuteCount = 0;
     QString RejoinTarget;
 
+    qint16 TaglineMinuteCount = 0;
+
     qint16 SleepHold = 0;
     QString ReactivationTime;
 };

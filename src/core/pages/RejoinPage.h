@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace pg::controls {
+class ImageButton;
+}
+
+namespace pg::core {
+
+// The Rejoin page: which conference the link must stay on, how often to check, the
+// twice-daily disconnect, and the report of the last check. Layout only; the section's
+// behaviour is wired on top of these controls.
+class RejoinPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RejoinPage(QWidget* parent = nullptr);
+
+    std::array<QLabel*, 8> LabelRec{};
+    // 0: conference name, 1: check period in minutes.
+    std::array<QLineEdit*, 2> TextNomeConf{};
+    QCheckBox* CheckDiscRec = nullptr;
+    // "Salva"; its caption label is Label3_3 and its own frame stands for ShapeRec_3.
+    controls::ImageButton* ImagePulsanteRec = nullptr;
+    // Only element 2, the error line, is on this page.
+    std::array<QLabel*, 3> Label1{};
+};
+
+} // namespace pg::core
