@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScopeGuard>
-
 #include <limits>
 
 namespace pg::controls {
@@ -171,7 +170,8 @@ void CkBx::saveProperties(PropertyBag& bag) const
     bag.writeProperty(enabledName, m_enabled, true);
     bag.writeProperty(valueName, int(m_value), 0);
     bag.writeProperty(fontName, QVariant::fromValue(font()), QVariant::fromValue(containerFont()));
-    bag.writeProperty(foreColorName, QVariant::fromValue(foreColor()), QVariant::fromValue(containerForeColor()));
+    bag.writeProperty(foreColorName, QVariant::fromValue(foreColor()),
+                      QVariant::fromValue(containerForeColor()));
 }
 
 void CkBx::loadProperties(const PropertyBag& bag)
@@ -273,12 +273,11 @@ void CkBx::paintEvent(QPaintEvent*)
 void CkBx::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Qt hands a widget its size once when it is first shown or rendered; that is its placement,
-    // not a resize, and must not hide the check of a control just loaded.
-    if (!m_placed) {
-        m_placed = true;
+    // Qt hands a hidden widget its size, without a previous one, only when it is shown or
+    // rendered; that is its placement, not a resize, and must not hide the check of a control
+    // just loaded.
+    if (!event->oldSize().isValid())
         return;
-    }
     showPicture(BoxPicture::imgBlankCheck);
     Redraw();
 }

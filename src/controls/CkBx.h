@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 
 namespace pg::controls {
@@ -112,7 +111,6 @@ private:
     std::array<QPixmap, 7> m_pictures;
     bool m_loading = false;
     bool m_pressed = false;
-    bool m_placed = false;
 };
 
 } // namespace pg::controls
