@@ -529,6 +529,9 @@ void FrmMain::HostLost()
 
 void FrmMain::Timer5_Timer()
 {
+    if (m_ended) {
+        return;
+    }
     TerminateHostProcesses(services.system);
     Timer5.stop();
     endProgram(ProgramEnd::HostGone);

@@ -16,7 +16,11 @@ public:
     void reply(qint16 position) { m_replies.push_back(position); }
     const QList<core::MessageCall>& shown() const { return m_shown; }
     QStringList bodies() const;
-    void clear() { m_shown.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_replies.clear();
+    }
 
 private:
     QList<core::MessageCall> m_shown;

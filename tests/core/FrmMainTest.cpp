@@ -1,0 +1,266 @@
+#include "controls/ImageButton.h"
+#include "core/ClockDisplay.h"
+#include "core/pages/RejoinPage.h"
+#include "host/HostError.h"
+
+#include "MainWindowFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace pg;
+using core::FrmMain;
+using core::ProgramEnd;
+
+namespace {
+
+class FrmMainTest : public test::MainWindowFixture
+{
+};
+
+const QString fatal(const char* number, const char* procedure)
+{
+    return QStringLiteral("\r\nERRORE INTERNO CODICE ") + QString::fromLatin1(number) + QStringLiteral(" SU ") +
+           QString::fromLatin1(procedure) + QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ");
+}
+
+} // namespace
+
+TEST_F(FrmMainTest, AStartFillsThePanelsAndTypesTheCaption)
+{
+    putVoiceFile();
+    node.setListenOnlyByUser(true);
+    node.setBusyByUser(true);
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(frm->windowTitle(), QStringLiteral("Ponteguard v1.2.2022 "));
+    EXPECT_EQ(typedCaptionSteps, frm->windowTitle().size() + 1);
+    EXPECT_EQ(state.StationCallsign, QStringLiteral("QX1GG-L"));
+    EXPECT_EQ(frm->LblLink[0]->text(), QStringLiteral("QX1GG-L"));
+    EXPECT_EQ(frm->LblLink[1]->text(), QStringLiteral("Link di prova"));
+    EXPECT_EQ(frm->LblLink[2]->text(), QStringLiteral("Collina"));
+    EXPECT_EQ(frm->LblData[0]->text(), QStringLiteral("14:20"));
+    EXPECT_EQ(frm->LblData[2]->text(), QStringLiteral("11 Dic."));
+    EXPECT_EQ(frm->LblData[2]->toolTip(), QStringLiteral(" Venerdì 11 Dicembre 2026 "));
+    EXPECT_EQ(frm->LabelMain[8]->text(), QStringLiteral("Sezione Ponte_Rejoin"));
+    EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(frm->TimerControllo.isActive());
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampBusy));
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampDisconnected)) << "the first link check finds no connection";
+    EXPECT_FALSE(frm->lampShown(0));
+    EXPECT_TRUE(QFile::exists(dataDir.filePath(QStringLiteral("opz.dat"))));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(FrmMainTest, TheListenOnlyLampNeedsExactlyOne)
+{
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+}
+
+TEST_F(FrmMainTest, OnlyLinksAndRepeatersAreAccepted)
+{
+    struct Case
+    {
+        const char* callsign;
+        bool accepted;
+    };
+    const Case cases[] = {{"QX1GG-L", true}, {"QX1GG-R", true}, {"QX1GG-l", false}, {"QX1GG-r", false},
+                          {"QX1GG", false},  {"L", false},      {"", false},        {"QX1GG-LX", false}};
+    for (const Case& c : cases) {
+        messages.clear();
+        programEndedSignals = 0;
+        putVoiceFile();
+        node.setCallsign(c.callsign);
+        EXPECT_EQ(startProgram(), c.accepted) << c.callsign;
+        if (!c.accepted) {
+            ASSERT_EQ(messages.shown().size(), 1) << c.callsign;
+            EXPECT_EQ(messages.shown()[0].MsgBody,
+                      QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R"));
+            EXPECT_EQ(frm->endReason(), ProgramEnd::Refused);
+            EXPECT_EQ(programEndedSignals, 1);
+            EXPECT_FALSE(frm->TimerControllo.isActive());
+        }
+    }
+}
+
+TEST_F(FrmMainTest, QuitOnTheStartWindowEndsBeforeAnyHostObject)
+{
+    frm = std::make_unique<core::FrmMain>(services, state);
+    frm->hooks.runStartWindow = [this] { state.QuitRequested = 1; };
+    frm->Form_Load();
+    EXPECT_TRUE(frm->hasEnded());
+    EXPECT_EQ(frm->endReason(), ProgramEnd::QuitAtStart);
+    EXPECT_EQ(frm->EchoL, nullptr);
+}
+
+TEST_F(FrmMainTest, AMissingOrEmptyVoiceFileEndsTheStart)
+{
+    QDir(programDir.path()).mkpath(QStringLiteral("fv"));
+    QFile empty(programDir.filePath(QStringLiteral("fv/msg_off.wav")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_FALSE(startProgram());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. \r"
+                                                          "Questo programma verrà terminato. "));
+    EXPECT_FALSE(QFile::exists(empty.fileName())) << "the empty file is removed";
+    EXPECT_EQ(frm->endReason(), ProgramEnd::Refused);
+}
+
+TEST_F(FrmMainTest, AMissingVoiceFolderIsAFatalErrorOfTheLoading)
+{
+    EXPECT_FALSE(startProgram());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 76", "Form_Load"));
+    EXPECT_EQ(frm->endReason(), ProgramEnd::Fatal);
+}
+
+TEST_F(FrmMainTest, HostErrorsDuringTheLoading)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t number;
+        bool lost;
+    };
+    const Case cases[] = {{"gone", host::errnum::RemoteMachineUnavailable, true},
+                          {"rpc", host::errnum::RpcCallFailed, true},
+                          {"not logged in", host::errnum::NotLoggedIn, true},
+                          {"other", 5, false}};
+    for (const Case& c : cases) {
+        messages.clear();
+        putVoiceFile();
+        node.clearFaults();
+        node.injectFault("GetLocation", c.number, 1);
+        EXPECT_FALSE(startProgram()) << c.name;
+        EXPECT_EQ(frm->isHostLost(), c.lost) << c.name;
+        if (c.lost) {
+            EXPECT_TRUE(messages.shown().isEmpty()) << c.name;
+            EXPECT_TRUE(frm->Timer5.isActive()) << c.name;
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1) << c.name;
+            EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 5", "Form_Load")) << c.name;
+        }
+    }
+}
+
+TEST_F(FrmMainTest, HostLostTwiceLeavesTheSameStateAndEndsOnce)
+{
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    node.closeProgram(); // raises Closing
+    EXPECT_TRUE(frm->isHostLost());
+    frm->HostLost();
+    EXPECT_FALSE(frm->isEnabled());
+    EXPECT_FALSE(frm->SSTab1->isEnabled());
+    EXPECT_EQ(state.SectionsEnabled, 0);
+    for (QLabel* label : frm->LblLink) {
+        EXPECT_EQ(label->text(), QStringLiteral("-"));
+    }
+    EXPECT_EQ(frm->PageRejoin->LabelRec[6]->text(), QStringLiteral("-"));
+    EXPECT_EQ(frm->LabelMain[3]->text(), QStringLiteral("Il software EchoLink é stato chiuso oppure é rimasto attivo "
+                                                        "in memoria in maniera errata:"));
+    EXPECT_EQ(frm->LabelMain[5]->text(), QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
+    EXPECT_FALSE(frm->TimerControllo.isActive());
+    EXPECT_FALSE(frm->TimerRec.isActive());
+    EXPECT_TRUE(frm->Timer5.isActive());
+    EXPECT_EQ(programEndedSignals, 0);
+
+    frm->Timer5_Timer();
+    frm->HostLost();
+    frm->Timer5_Timer();
+    EXPECT_EQ(programEndedSignals, 1);
+    EXPECT_EQ(lastExitCode, int(ProgramEnd::HostGone));
+    EXPECT_EQ(system.terminated, QStringList{QStringLiteral("echolink.exe")});
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(FrmMainTest, ChoosingASectionShowsOnlyThatPage)
+{
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    const char* const titles[] = {"Sezione Ponte_Rejoin", "Sezione Ponte_Kerchunk", "Sezione Ponte_Sleep",
+                                  "Sezione Ponte_Tagline"};
+    for (int page : {2, 2, 3, 1, 0}) {
+        frm->OpenSection(page);
+        EXPECT_EQ(frm->SSTab1->currentIndex(), page);
+        EXPECT_EQ(frm->LabelMain[8]->text(), QString::fromUtf8(titles[page]));
+        for (int other = 0; other < 4; ++other) {
+            EXPECT_EQ(frm->SSTab1->isTabEnabled(other), other == page);
+        }
+    }
+}
+
+TEST_F(FrmMainTest, ExitAsksAboutListenOnlyOnlyWhenItIsOn)
+{
+    struct Case
+    {
+        bool listenOnly;
+        qint16 reply;
+        int questions;
+        bool listenOnlyAfter;
+    };
+    const Case cases[] = {{false, 0, 0, false}, {true, 1, 1, true}, {true, 0, 1, false}};
+    for (const Case& c : cases) {
+        messages.clear();
+        putVoiceFile();
+        node.setListenOnlyByUser(c.listenOnly);
+        ASSERT_TRUE(startProgram());
+        messages.reply(c.reply);
+        frm->ImagePulsanteMain[5]->click();
+        ASSERT_EQ(messages.shown().size(), c.questions);
+        if (c.questions == 1) {
+            EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: "
+                                                                  "\rripristinare il tuo Link togliendo il Listen Only "));
+            EXPECT_EQ(messages.shown()[0].MsgKind, 5);
+            EXPECT_EQ(messages.shown()[0].MsgButtons, 1);
+        }
+        EXPECT_EQ(node.state().listenOnly, c.listenOnlyAfter);
+        EXPECT_EQ(frm->endReason(), ProgramEnd::Normal);
+        EXPECT_TRUE(frm->hasEnded());
+    }
+}
+
+TEST_F(FrmMainTest, GuideAndMinimiseOption)
+{
+    putVoiceFile();
+    QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
+    ASSERT_TRUE(opz.open(QIODevice::WriteOnly));
+    opz.write("0\r\n0\r\n0\r\n1\r\n");
+    opz.close();
+    ASSERT_TRUE(startProgram());
+    EXPECT_TRUE(frm->TimerRidIcona.isActive());
+    frm->TimerRidIcona_Timer();
+    EXPECT_FALSE(frm->TimerRidIcona.isActive());
+    EXPECT_TRUE(frm->isMinimized());
+
+    frm->ImagePulsanteMain[4]->captionLabel()->setEnabled(true);
+    frm->ImagePulsanteMain[4]->click();
+    EXPECT_EQ(system.openedDocuments, QStringList{programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf"))});
+    EXPECT_EQ(frm->ImagePulsanteMain[4]->toolTip(), QStringLiteral(" Guida all'utilizzo (file PDF) "));
+}
+
+TEST(DateTexts, ShortCaptionAndLongToolTip)
+{
+    struct Case
+    {
+        const char* longDate;
+        const char* caption;
+        const char* toolTip;
+    };
+    const Case cases[] = {
+        {"sabato 12 dicembre 2026", "12 Dic.", " Sabato 12 Dicembre 2026 "},
+        {"lunedì 1 maggio 2023", "1 Mag.", " Lunedì 1 Maggio 2023 "},
+        {"2026-12-12", "2026-12-12", " 2026-12-12 "},
+    };
+    for (const Case& c : cases) {
+        const core::DateTexts texts = core::dateTexts(QString::fromUtf8(c.longDate));
+        EXPECT_EQ(texts.caption, QString::fromUtf8(c.caption)) << c.longDate;
+        EXPECT_EQ(texts.toolTip, QString::fromUtf8(c.toolTip)) << c.longDate;
+    }
+    EXPECT_EQ(core::dateTexts(QDate(2026, 12, 11)).caption, QStringLiteral("11 Dic."));
+}

@@ -1,0 +1,61 @@
+#include "MainWindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace pg::test {
+
+MainWindowFixture::MainWindowFixture()
+{
+    services.dataDir = dataDir.path();
+    system.folder = programDir.path();
+    system.onTerminate = [this](const QString&) { node.terminateProgram(); };
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    linkMonitor.reset();
+    frm.reset();
+}
+
+host::SimulatedNodeSetup MainWindowFixture::nodeSetup()
+{
+    host::SimulatedNodeSetup setup;
+    setup.callsign = "QX1GG-L";
+    setup.name = "Link di prova";
+    setup.location = "Collina";
+    setup.conferences = {"*TEST*", "*ITALINK*"};
+    setup.stations = {"QX2BBB-L", "QX2CC-R", "QX9AAA-L"};
+    setup.unreachable = {"*SILENZIO*"};
+    return setup;
+}
+
+void MainWindowFixture::putVoiceFile()
+{
+    QDir(programDir.path()).mkpath(QStringLiteral("fv"));
+    QFile file(programDir.filePath(QStringLiteral("fv/MSG_OFF.WAV")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, '\x80'));
+}
+
+bool MainWindowFixture::startProgram()
+{
+    frm = std::make_unique<core::FrmMain>(services, state);
+    linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
+    frm->hooks.runStartWindow = [] {};
+    frm->hooks.pause = [this](int) { ++typedCaptionSteps; };
+    QObject::connect(frm.get(), &core::FrmMain::programEnded, [this](int code) {
+        ++programEndedSignals;
+        lastExitCode = code;
+    });
+    state.ProgramTitle = QStringLiteral("Ponteguard v1.2.2022");
+    frm->Form_Load();
+    return !frm->hasEnded() && !frm->isHostLost();
+}
+
+void MainWindowFixture::setTime(int hour, int minute, int second)
+{
+    clock.set(at(2026, 12, 11, hour, minute, second));
+}
+
+} // namespace pg::test

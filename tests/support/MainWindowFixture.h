@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/FrmMain.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "host/Clock.h"
+#include "host/SimulatedHost.h"
+#include "host/SimulatedNode.h"
+#include "link/LinkMonitor.h"
+
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "ScriptedMessages.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pg::test {
+
+// The main window and the link monitor on a simulated node, with a fake clock, scripted message
+// answers and recorded system services. The start-up window is skipped (it has tests of its own)
+// and the caption typing does not wait.
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    MainWindowFixture();
+    ~MainWindowFixture() override;
+
+    static host::SimulatedNodeSetup nodeSetup();
+
+    // Puts a non-empty fv/MSG_OFF.WAV in the program folder (the start-up refuses to run without it).
+    void putVoiceFile();
+    // Builds the window and runs its start-up; false when the start-up ended the program.
+    bool startProgram();
+    void setTime(int hour, int minute, int second = 0);
+
+    QTemporaryDir dataDir;
+    QTemporaryDir programDir;
+    host::FakeClock clock{at(2026, 12, 11, 14, 20)};
+    host::SimulatedNode node{nodeSetup(), clock};
+    host::SimulatedHost hostFactory{node};
+    ScriptedMessages messages;
+    RecordingSystemServices system;
+    core::Services services{hostFactory, clock, messages, system, QString()};
+    core::SharedState state;
+    std::unique_ptr<core::FrmMain> frm;
+    std::unique_ptr<link::LinkMonitor> linkMonitor;
+    int programEndedSignals = 0;
+    int lastExitCode = -1;
+    int typedCaptionSteps = 0;
+};
+
+} // namespace pg::test
