@@ -1,0 +1,232 @@
+#include "controls/ImageButton.h"
+#include "core/pages/KerchunkPage.h"
+#include "core/pages/RejoinPage.h"
+#include "core/pages/SleepPage.h"
+#include "core/pages/TaglinePage.h"
+#include "host/HostError.h"
+
+#include "MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace pg;
+using core::FrmMain;
+
+namespace {
+
+class LinkMonitorTest : public test::MainWindowFixture
+{
+protected:
+    void SetUp() override { putVoiceFile(); }
+
+    bool menuShown(int entry) const
+    {
+        return !frm->ImagePulsanteMain[std::size_t(entry)]->isHidden() &&
+               frm->LabelPulsMain[std::size_t(entry)]->isEnabled();
+    }
+    bool warningShown() const { return !frm->LabelMain[3]->isHidden() && !frm->LabelMain[5]->isHidden(); }
+    std::vector<std::string> chat() const { return node.state().chat; }
+};
+
+} // namespace
+
+TEST_F(LinkMonitorTest, AConnectionReleasesTheSectionsAndGreetsFifteenSecondsLater)
+{
+    state.KerchunkActive = 1;
+    ASSERT_TRUE(startProgram());
+    state.KerchunkActive = state.TaglineActive = 1; // as the sections' switches will have restored them
+    EXPECT_TRUE(warningShown());
+    EXPECT_FALSE(menuShown(1));
+
+    node.stationConnects("*TEST*");
+    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), QStringLiteral("Il tuo Link Radio è connesso con *TEST*"));
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_FALSE(warningShown());
+    for (int entry = 1; entry <= 3; ++entry) {
+        EXPECT_TRUE(menuShown(entry)) << entry;
+    }
+    EXPECT_EQ(state.SectionsEnabled, 1);
+    EXPECT_TRUE(frm->TimerNP.isActive());
+    EXPECT_TRUE(frm->TimerMsgConnesso.isActive());
+    EXPECT_TRUE(chat().empty());
+
+    setTime(14, 20);
+    frm->TimerMsgConnesso.stop(); // the tick stops its own timer; drive it directly
+    linkMonitor->TimerMsgConnesso_Timer();
+    EXPECT_EQ(chat(), std::vector<std::string>{"Buon pomeriggio a tutti - Link Radio attivo e connesso."});
+    EXPECT_FALSE(frm->TimerMsgConnesso.isActive());
+}
+
+TEST_F(LinkMonitorTest, OnlyLinksAndRepeatersGreet)
+{
+    ASSERT_TRUE(startProgram());
+    state.StationCallsign = QStringLiteral("QX1GG-l");
+    node.stationConnects("*TEST*");
+    EXPECT_FALSE(frm->TimerMsgConnesso.isActive());
+}
+
+TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
+{
+    ASSERT_TRUE(startProgram());
+    state.RejoinPeriod = 3;
+    state.KerchunkActive = 1;
+    node.stationConnects("*TEST*");
+    frm->OpenSection(1);
+    state.RejoinMinuteCount = 2;
+
+    state.SleepHold = 1;
+    node.dropLink();
+    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), QStringLiteral("DISCONNESSO"));
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_EQ(state.RejoinMinuteCount, 0);
+    EXPECT_EQ(frm->PageRejoin->LabelRec[6]->text(),
+              QStringLiteral("Mancano 3 minuti al prossimo controllo Rejoin sulla Conferenza indicata"));
+    EXPECT_TRUE(menuShown(1)) << "held by Sleep: the sections stay as they are";
+    EXPECT_FALSE(warningShown());
+
+    linkMonitor->TimerControllo_Timer(); // the periodic check does not look at the hold
+    EXPECT_FALSE(menuShown(1));
+    EXPECT_FALSE(menuShown(2));
+    EXPECT_FALSE(menuShown(3));
+    EXPECT_TRUE(warningShown());
+    EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+
+    state.SleepHold = 0;
+    node.stationConnects("*TEST*");
+    frm->OpenSection(1);
+    node.dropLink();
+    EXPECT_FALSE(menuShown(1));
+    EXPECT_TRUE(warningShown());
+    EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(state.SectionsEnabled, 0);
+}
+
+TEST_F(LinkMonitorTest, ThePeriodicCheckFollowsTheHostAndKeepsTheTaglineCount)
+{
+    ASSERT_TRUE(startProgram());
+    state.TaglineActive = 1;
+    node.stationConnects("*TEST*");
+    state.TaglineMinuteCount = 2;
+    node.setListenOnlyByUser(true);
+    node.setBusyByUser(true);
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_EQ(state.TaglineMinuteCount, 2) << "a running Tagline timer is not restarted";
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampBusy));
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+}
+
+TEST_F(LinkMonitorTest, NoConnectionShowsTheLampWithoutAnEvent)
+{
+    ASSERT_TRUE(startProgram());
+    state.KerchunkActive = 0;
+    state.TaglineActive = 1;
+    node.stationConnects("*TEST*");
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+
+    // The link drops and the event is lost on the way.
+    frm->EchoL->setListener(nullptr);
+    node.dropLink();
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_FALSE(menuShown(3));
+
+    // Connected again, still without an event: only the Kerchunk release shows the Tagline entry.
+    node.stationConnects("*TEST*");
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_FALSE(menuShown(3));
+}
+
+TEST_F(LinkMonitorTest, ThePeriodicCheckErrorClasses)
+{
+    ASSERT_TRUE(startProgram());
+    node.injectFault("GetBusy", host::errnum::RemoteMachineUnavailable);
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_TRUE(frm->isHostLost());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(LinkMonitorTest, AnotherErrorInThePeriodicCheckIsFatal)
+{
+    ASSERT_TRUE(startProgram());
+    node.injectFault("GetListenOnly", 13);
+    linkMonitor->TimerControllo_Timer();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nERRORE INTERNO CODICE  13 SU TimerControllo_Timer "
+                                                          "\rPONTEGUARD VERRA' TERMINATO. "));
+    EXPECT_TRUE(frm->hasEnded());
+}
+
+TEST_F(LinkMonitorTest, ChatCommandsOnTheAddressedNode)
+{
+    node.setCallsign("QX2DD-R");
+    ASSERT_TRUE(startProgram());
+    node.stationConnects("*TEST*");
+    struct Case
+    {
+        const char* line;
+        bool listenOnlyBefore;
+        const char* reply; // nullptr: no reply
+        bool listenOnlyAfter;
+    };
+    const Case cases[] = {
+        {"QX2BBB-L>MLOQX2DD-R", false, "LOA", true},
+        {"qx2bbb-l>mloqx2dd-r", false, "LOA", true},
+        {"QX9AAA>TLOQX2DD-R  ", true, "LOD", false},
+        {"QX2CC-R>?LOQX2DD-R", true, "SILO", true},
+        {"QX2CC-R>?LOQX2DD-R", false, "NSILO", false},
+        {" QX2BBB-L>MLOQX2DD-R", false, nullptr, false},
+        {"QX2BBB-X>MLOQX2DD-R", false, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        node.setListenOnlyByUser(c.listenOnlyBefore);
+        frm->TimerTestoChat.stop();
+        const std::size_t posted = chat().size();
+        node.receiveChat(c.line);
+        EXPECT_EQ(node.state().listenOnly, c.listenOnlyAfter) << c.line;
+        EXPECT_EQ(frm->TimerTestoChat.isActive(), c.reply != nullptr) << c.line;
+        if (c.reply != nullptr) {
+            EXPECT_EQ(chat().size(), posted) << "the reply waits a second";
+            linkMonitor->TimerTestoChat_Timer();
+            ASSERT_EQ(chat().size(), posted + 1) << c.line;
+            EXPECT_EQ(chat().back(), c.reply) << c.line;
+        }
+    }
+}
+
+TEST_F(LinkMonitorTest, ChatCommandsAreIgnoredElsewhereOrWithoutConnection)
+{
+    node.setCallsign("QX2DD-L");
+    ASSERT_TRUE(startProgram());
+    node.stationConnects("*TEST*");
+    node.receiveChat("QX2BBB-L>MLOQX2DD-R");
+    node.receiveChat("QX2BBB-L>MLOQX2DD-L");
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(frm->TimerTestoChat.isActive());
+
+    state.StationCallsign = QStringLiteral("QX2DD-R");
+    node.dropLink();
+    node.receiveChat("QX2BBB-L>MLOQX2DD-R");
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(frm->TimerTestoChat.isActive());
+}
+
+TEST_F(LinkMonitorTest, AChatErrorIsShownAndTheReplyStillGoesOut)
+{
+    node.setCallsign("QX2DD-R");
+    ASSERT_TRUE(startProgram());
+    node.stationConnects("*TEST*");
+    node.injectFault("SetListenOnly", 5);
+    node.receiveChat("QX2BBB-L>MLOQX2DD-R");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nERRORE INTERNO CODICE  5\rnella routine ChatBoard "));
+    EXPECT_FALSE(frm->hasEnded());
+    linkMonitor->TimerTestoChat_Timer();
+    EXPECT_EQ(chat().back(), "LOA");
+}
