@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Sections.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -92,6 +93,7 @@ int main(int argc, char* argv[])
 
     core::FrmMain frmMain(services, state);
     link::LinkMonitor linkMonitor(frmMain);
+    const auto sections = app::installSections(frmMain, linkMonitor);
     QObject::connect(&frmMain, &core::FrmMain::programEnded, &application, &QApplication::exit);
     frmMain.Form_Load();
     if (frmMain.hasEnded()) {

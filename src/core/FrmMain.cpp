@@ -351,10 +351,11 @@ bool FrmMain::loadingSteps()
         return false;
     }
     TypeInCaption();                                           // 18
-    if (hooks.restoreSection) {                                // 19
-        hooks.restoreSection(1, state.KerchunkActive == 1);
-        hooks.restoreSection(2, state.SleepActive == 1);
-        hooks.restoreSection(3, state.TaglineActive == 1);
+    const qint16 flags[4] = {0, state.KerchunkActive, state.SleepActive, state.TaglineActive}; // 19
+    for (int page = 1; page <= 3 && !m_ended && !m_hostLost; ++page) {
+        if (hooks.restoreSection[std::size_t(page)]) {
+            hooks.restoreSection[std::size_t(page)](flags[page] == 1);
+        }
     }
     if (state.MinimiseAfterMinute == 1) {                      // 20
         TimerRidIcona.start();

@@ -52,7 +52,9 @@ public:
         std::function<void()> loadSleepSettings;
         std::function<void()> loadTaglineSettings;
         std::function<void()> linkCheck;             // one periodic link check, at once
-        std::function<void(int page, bool on)> restoreSection; // page 1..3, as stored in opz.dat
+        // Switch-on (true) or switch-off (false) action of the Kerchunk, Sleep and Tagline sections,
+        // indexed by page (1..3), run with the flags stored in opz.dat.
+        std::array<std::function<void(bool on)>, 4> restoreSection;
         std::function<void()> sleepInputsAvailability;
         std::function<void()> disableKerchunkSection; // the exit procedure's first step
         std::function<void(int designMs)> pause;     // waits while the window stays responsive

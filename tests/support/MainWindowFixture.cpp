@@ -42,6 +42,7 @@ bool MainWindowFixture::startProgram()
 {
     frm = std::make_unique<core::FrmMain>(services, state);
     linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
+    installSections();
     frm->hooks.runStartWindow = [] {};
     frm->hooks.pause = [this](int) { ++typedCaptionSteps; };
     QObject::connect(frm.get(), &core::FrmMain::programEnded, [this](int code) {

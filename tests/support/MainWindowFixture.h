@@ -29,6 +29,9 @@ protected:
 
     static host::SimulatedNodeSetup nodeSetup();
 
+    // Where a section's tests put the section on the window, before its start-up runs.
+    virtual void installSections() {}
+
     // Puts a non-empty fv/MSG_OFF.WAV in the program folder (the start-up refuses to run without it).
     void putVoiceFile();
     // Builds the window and runs its start-up; false when the start-up ended the program.
