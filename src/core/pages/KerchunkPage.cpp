@@ -37,8 +37,8 @@ QPixmap alertPicture(int side)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     const qreal barWidth = side * 0.11;
-    painter.drawRoundedRect(QRectF(side / 2.0 - barWidth / 2, side * 0.32, barWidth, side * 0.34), barWidth / 2,
-                            barWidth / 2);
+    painter.drawRoundedRect(QRectF(side / 2.0 - barWidth / 2, side * 0.32, barWidth, side * 0.34),
+                            barWidth / 2, barWidth / 2);
     painter.drawEllipse(QPointF(side / 2.0, side * 0.77), barWidth * 0.6, barWidth * 0.6);
     return picture;
 }
@@ -77,7 +77,8 @@ KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
     text(21, QStringLiteral("3° RX Locale:"));
     for (int i : {8, 9, 10}) {
         text(i, QStringLiteral("-"));
-        LabelKerchunk[i]->setMinimumWidth(LabelKerchunk[i]->fontMetrics().horizontalAdvance(QStringLiteral("000 sec.")));
+        LabelKerchunk[i]->setMinimumWidth(
+            LabelKerchunk[i]->fontMetrics().horizontalAdvance(QStringLiteral("000 sec.")));
     }
     for (int i : {11, 12}) {
         text(i, QString());
@@ -145,9 +146,9 @@ KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
     detection->addLayout(rows);
 
     grid->addWidget(commandColumn({ImagePulsanteKerchunk[2], ImagePulsanteKerchunk[3], nullptr,
-                                   ImagePulsanteKerchunk[0], ImagePulsanteKerchunk[1], ImagePulsanteKerchunk[4],
-                                   nullptr, ImagePulsanteKerchunk[5]}),
-                    0, 1, 3, 1);
+                                   ImagePulsanteKerchunk[0], ImagePulsanteKerchunk[1],
+                                   ImagePulsanteKerchunk[4], nullptr, ImagePulsanteKerchunk[5]}),
+                    0, 1, 4, 1);
     grid->setRowStretch(3, 1);
 }
 

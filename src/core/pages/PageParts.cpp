@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pg::core::pageparts {
 
 namespace {
 constexpr int commandHeight = 44;
 constexpr int groupGap = 14;
+// The button frame, padding and caption margins above and below the caption.
+constexpr int captionInsets = 16;
 // Room for the input's frame and text margins around the characters themselves.
 constexpr int inputPadding = 16;
 } // namespace
@@ -55,7 +59,9 @@ controls::ImageButton* commandButton(const QString& name, const QString& caption
     auto* result = new controls::ImageButton(caption);
     result->setObjectName(name);
     result->captionLabel()->setObjectName(captionName);
-    result->setFixedSize(commandWidth, commandHeight);
+    // Room for two lines of caption, so that "Disattiva questa sezione" fits in any font size.
+    const int twoLines = 2 * result->captionLabel()->fontMetrics().lineSpacing() + captionInsets;
+    result->setFixedSize(commandWidth, std::max(commandHeight, twoLines));
     return result;
 }
 
@@ -133,9 +139,9 @@ QWidget* commandColumn(std::initializer_list<QWidget*> buttons)
 QGridLayout* pageGrid(QWidget* page)
 {
     auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(12);
+    grid->setContentsMargins(8, 10, 8, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(14);
     grid->setColumnStretch(0, 1);
     return grid;
 }

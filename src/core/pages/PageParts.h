@@ -62,8 +62,9 @@ QFrame* infoBlock(QLabel* heading, QVBoxLayout*& contents);
 // The command column: buttons top down; a null entry leaves a gap between groups.
 QWidget* commandColumn(std::initializer_list<QWidget*> buttons);
 
-// The page's grid: the sentences in column 0, the command column in column 1 from the top
-// (placed by the page over as many rows as it needs), wide blocks below across both columns.
+// The page's grid: the sentences in column 0, the command column in column 1 from the top,
+// wide blocks below across both columns. The page gives its last row the stretch, and a command
+// column taller than the rows beside it spans that row too, so that the rows keep their height.
 QGridLayout* pageGrid(QWidget* page);
 
 } // namespace pg::core::pageparts

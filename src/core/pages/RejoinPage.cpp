@@ -21,12 +21,13 @@ RejoinPage::RejoinPage(QWidget* parent) : QWidget(parent)
     LabelRec[0] = label(rec(0), QStringLiteral("Ogni"));
     TextNomeConf[1] = input(elementName(QStringLiteral("TextNomeConf"), 1), 2, 2, QLatin1Char('0'));
     TextNomeConf[1]->setText(QStringLiteral("88"));
-    LabelRec[1] = label(rec(1), QStringLiteral("minuti controlla la connessione EchoLink del mio Link Radio."));
+    LabelRec[1] =
+        label(rec(1), QStringLiteral("minuti controlla la connessione EchoLink del mio Link Radio."));
     nameBy(LabelRec[0], TextNomeConf[1]);
     TextNomeConf[1]->setAccessibleDescription(LabelRec[1]->text());
 
     LabelRec[2] = label(rec(2), QStringLiteral("Se il mio Link non é connesso sulla Conferenza"));
-    TextNomeConf[0] = input(elementName(QStringLiteral("TextNomeConf"), 0), 10, 10, QLatin1Char('D'));
+    TextNomeConf[0] = input(elementName(QStringLiteral("TextNomeConf"), 0), 10, 10, QLatin1Char('0'));
     TextNomeConf[0]->setText(QStringLiteral("*ORBIQUAD*"));
     LabelRec[3] = label(rec(3), QStringLiteral("connettilo su questa Conferenza"));
     nameBy(LabelRec[2], TextNomeConf[0]);

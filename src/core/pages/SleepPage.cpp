@@ -32,18 +32,21 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     }
 
     tipo(0, QStringLiteral("Alle ore"));
-    tipo(1, QStringLiteral("disconnetti il mio Link, mettilo in modalità BUSY ed esegui le seguenti operazioni:"));
+    tipo(1, QStringLiteral(
+                "disconnetti il mio Link, mettilo in modalità BUSY ed esegui le seguenti operazioni:"));
     nameBy(LblTipo[0], TxtOra[0]);
     TxtOra[0]->setAccessibleDescription(LblTipo[1]->text());
 
-    CheckMsgVoc = checkBox(QStringLiteral("CheckMsgVoc"), QStringLiteral("Invia messaggio vocale sul mio Link"));
+    CheckMsgVoc =
+        checkBox(QStringLiteral("CheckMsgVoc"), QStringLiteral("Invia messaggio vocale sul mio Link"));
     tipo(2, QStringLiteral("Sulla ChatBoard invia il messaggio testo:"));
     TextChat[1] = input(elementName(QStringLiteral("TextChat"), 1), 50, 24, QLatin1Char('n'));
     TextChat[1]->setMaximumWidth(QWIDGETSIZE_MAX);
     TextChat[1]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     nameBy(LblTipo[2], TextChat[1]);
     CheckRec = checkBox(QStringLiteral("CheckRec"), QStringLiteral("Disattiva il controllo Rejoin"));
-    CheckClhiudiEcho = checkBox(QStringLiteral("CheckClhiudiEcho"), QStringLiteral("Chiudi il programma EchoLink"));
+    CheckClhiudiEcho =
+        checkBox(QStringLiteral("CheckClhiudiEcho"), QStringLiteral("Chiudi il programma EchoLink"));
     CheckPC[1] = checkBox(elementName(QStringLiteral("CheckPC"), 1),
                           QStringLiteral("Chiudi la sessione di Windows e spegni questo Computer"));
 
@@ -60,7 +63,8 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     }
 
     const auto button = [this](int i, const QString& caption, const QString& captionName) {
-        ImagePulsanteOff[i] = commandButton(elementName(QStringLiteral("ImagePulsanteOff"), i), caption, captionName);
+        ImagePulsanteOff[i] =
+            commandButton(elementName(QStringLiteral("ImagePulsanteOff"), i), caption, captionName);
     };
     button(0, QStringLiteral("Attiva questa sezione"), QStringLiteral("Label3_10_off"));
     button(1, QStringLiteral("Disattiva questa sezione"), QStringLiteral("Label3_10"));
@@ -70,7 +74,9 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     ImagePulsanteOff[0]->hide();
 
     QGridLayout* grid = pageGrid(this);
-    grid->addLayout(sentence({LblTipo[0], TxtOra[0], LblTipo[1]}), 0, 0);
+    // The opening sentence is long: it has the whole width, the commands start beside the
+    // operations it introduces.
+    grid->addLayout(sentence({LblTipo[0], TxtOra[0], LblTipo[1]}), 0, 0, 1, 2);
 
     auto* operations = new QVBoxLayout;
     operations->setContentsMargins(operationIndent, 0, 0, 0);
@@ -85,7 +91,8 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     operations->addWidget(CheckClhiudiEcho);
     operations->addWidget(CheckPC[1]);
     grid->addLayout(operations, 1, 0);
-    grid->addWidget(commandColumn({ImagePulsanteOff[0], ImagePulsanteOff[1], nullptr, ImagePulsanteOff[2]}), 0, 1, 2, 1);
+    grid->addWidget(commandColumn({ImagePulsanteOff[0], ImagePulsanteOff[1], nullptr, ImagePulsanteOff[2]}),
+                    1, 1);
 
     grid->addLayout(sentence({LblTipo[3], TxtOra[1], LblTipo[4]}), 2, 0, 1, 2);
     QVBoxLayout* info = nullptr;

@@ -32,7 +32,8 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
     for (int line = 1; line <= 6; ++line) {
         QLabel* caption = name(lineCaption[line - 1], QString::number(line) + QStringLiteral("°"));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        TxtLabelName[line] = input(elementName(QStringLiteral("TxtLabelName"), line), 23, 23, QLatin1Char('N'));
+        TxtLabelName[line] =
+            input(elementName(QStringLiteral("TxtLabelName"), line), 23, 23, QLatin1Char('W'));
         nameBy(caption, TxtLabelName[line]);
         lines->addWidget(caption, line - 1, 0);
         lines->addWidget(TxtLabelName[line], line - 1, 1);
@@ -40,7 +41,8 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
     lines->setColumnStretch(2, 1);
 
     const auto button = [this](int i, const QString& caption, const QString& captionName) {
-        ImagePulsanteName[i] = commandButton(elementName(QStringLiteral("ImagePulsanteName"), i), caption, captionName);
+        ImagePulsanteName[i] =
+            commandButton(elementName(QStringLiteral("ImagePulsanteName"), i), caption, captionName);
     };
     button(0, QStringLiteral("Salva"), QStringLiteral("Label3_5"));
     button(4, QStringLiteral("Attiva questa sezione"), QStringLiteral("Label3_4_off"));
@@ -52,8 +54,9 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
     QGridLayout* grid = pageGrid(this);
     grid->addLayout(sentence({LabelName[0], TxtMinName, LabelName[1]}), 0, 0);
     grid->addLayout(lines, 1, 0);
-    grid->addWidget(commandColumn({ImagePulsanteName[4], ImagePulsanteName[5], nullptr, ImagePulsanteName[0]}), 0, 1,
-                    2, 1);
+    grid->addWidget(
+        commandColumn({ImagePulsanteName[4], ImagePulsanteName[5], nullptr, ImagePulsanteName[0]}), 0, 1, 2,
+        1);
     grid->setRowStretch(2, 1);
 }
 
