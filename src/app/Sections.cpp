@@ -2,15 +2,15 @@
 
 #include "core/FrmMain.h"
 #include "link/LinkMonitor.h"
+#include "sections/sleep/SleepSection.h"
 
 namespace pg::app {
 
 std::vector<std::unique_ptr<QObject>> installSections(core::FrmMain& frm, link::LinkMonitor& linkMonitor)
 {
-    std::vector<std::unique_ptr<QObject>> sections;
-    (void)frm;
-    (void)linkMonitor;
-    return sections;
+    std::vector<std::unique_ptr<QObject>> installed;
+    installed.push_back(std::make_unique<sections::sleep::SleepSection>(frm, linkMonitor));
+    return installed;
 }
 
 } // namespace pg::app

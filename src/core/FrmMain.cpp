@@ -312,14 +312,15 @@ bool FrmMain::loadingSteps()
         LblLink[2]->setText(fromHost(settings->GetLocation()));
     }
     TimerControllo.start();                                    // 10
-    if (hooks.loadRejoinSettings) {                            // 11
-        hooks.loadRejoinSettings();
-    }
-    if (m_ended || m_hostLost) {
+    // A section's loading may end the program (a fatal error, the host lost): stop there.
+    const auto run = [this](const std::function<void()>& hook) {
+        if (hook) {
+            hook();
+        }
+        return !m_ended && !m_hostLost;
+    };
+    if (!run(hooks.loadRejoinSettings) || !run(hooks.loadKerchunkSettings)) { // 11, 12
         return false;
-    }
-    if (hooks.loadKerchunkSettings) {                          // 12
-        hooks.loadKerchunkSettings();
     }
     LabelMain[3]->hide();
     LabelMain[5]->hide();
@@ -331,11 +332,8 @@ bool FrmMain::loadingSteps()
     if (!checkVoiceFile()) {                                   // 13
         return false;
     }
-    if (hooks.loadSleepSettings) {                             // 14
-        hooks.loadSleepSettings();
-    }
-    if (hooks.loadTaglineSettings) {                           // 15
-        hooks.loadTaglineSettings();
+    if (!run(hooks.loadSleepSettings) || !run(hooks.loadTaglineSettings)) { // 14, 15
+        return false;
     }
     const QString optionsError =                               // 16
         OptionsFile::read(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
@@ -344,25 +342,30 @@ bool FrmMain::loadingSteps()
             QStringLiteral("\r\nImpossibile leggere o scrivere il file delle opzioni: ") + optionsError));
     }
     TimerControllo.start();                                    // 17
-    if (hooks.linkCheck) {
-        hooks.linkCheck();
-    }
-    if (m_ended || m_hostLost) {
+    if (!run(hooks.linkCheck)) {
         return false;
     }
     TypeInCaption();                                           // 18
+    if (m_ended) {
+        return false;
+    }
     const qint16 flags[4] = {0, state.KerchunkActive, state.SleepActive, state.TaglineActive}; // 19
-    for (int page = 1; page <= 3 && !m_ended && !m_hostLost; ++page) {
-        if (hooks.restoreSection[std::size_t(page)]) {
-            hooks.restoreSection[std::size_t(page)](flags[page] == 1);
+    for (int page = 1; page <= 3; ++page) {
+        const auto& restore = hooks.restoreSection[std::size_t(page)];
+        if (!run([&] {
+                if (restore) {
+                    restore(flags[page] == 1);
+                }
+            })) {
+            return false;
         }
     }
     if (state.MinimiseAfterMinute == 1) {                      // 20
         TimerRidIcona.start();
     }
     clearAllChangeMarks();                                     // 21
-    if (hooks.sleepInputsAvailability) {                       // 22
-        hooks.sleepInputsAvailability();
+    if (!run(hooks.sleepInputsAvailability)) {                 // 22
+        return false;
     }
     setLamp(lampBusy, EchoL->GetBusy() != 0);                  // 23
     return !m_ended;

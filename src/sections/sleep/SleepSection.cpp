@@ -1,0 +1,544 @@
+#include "sections/sleep/SleepSection.h"
+
+#include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
+#include "core/FrmMain.h"
+#include "core/MessageService.h"
+#include "core/SharedState.h"
+#include "core/SystemServices.h"
+#include "core/Timers.h"
+#include "core/VoiceFiles.h"
+#include "core/pages/RejoinPage.h"
+#include "core/pages/SleepPage.h"
+#include "host/Clock.h"
+#include "host/HostError.h"
+#include "host/MainObject.h"
+#include "link/LinkMonitor.h"
+#include "sections/sleep/SleepRules.h"
+#include "sections/sleep/SleepTexts.h"
+#include "text/EightBitFile.h"
+#include "text/TextRules.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pg::sections::sleep {
+
+namespace {
+
+constexpr std::int32_t skippableWatchError = 432;
+constexpr qint64 longestDelayedTickMs = 2 * 60 * 1000;
+
+} // namespace
+
+SleepSection::SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, QObject* parent)
+    : QObject(parent), m_frm(frm), m_link(linkMonitor), m_page(*frm.PageSleep)
+{
+    frm.hooks.loadSleepSettings = [this] { LoadSleepSettings(); };
+    frm.hooks.restoreSection[2] = [this](bool on) { ImagePulsanteOff_Click(on ? 0 : 1); };
+    frm.hooks.sleepInputsAvailability = [this] { setReactivationInputsAvailability(); };
+    connect(&frm.TimerOff1, &QTimer::timeout, this, &SleepSection::TimerOff1_Timer);
+    connect(&frm.TimerOff2, &QTimer::timeout, this, &SleepSection::TimerOff2_Timer);
+
+    for (int index : {0, 1}) {
+        // The switch's caption decides what a click does, as it reads at the moment of the click.
+        connect(m_page.ImagePulsanteOff[std::size_t(index)], &QAbstractButton::clicked, this, [this, index] {
+            const QString caption = m_page.ImagePulsanteOff[std::size_t(index)]->caption().left(6);
+            if (caption == QStringLiteral("Disatt")) {
+                ImagePulsanteOff_Click(1);
+            } else if (caption == QStringLiteral("Attiva")) {
+                ImagePulsanteOff_Click(0);
+            }
+        });
+    }
+    connect(m_page.ImagePulsanteOff[2], &QAbstractButton::clicked, this, [this] { ImagePulsanteOff_Click(2); });
+    connect(m_page.TxtOra[0], &QLineEdit::textEdited, this, [this] { TxtOra_Change(0); });
+    connect(m_page.TxtOra[1], &QLineEdit::textEdited, this, [this] { TxtOra_Change(1); });
+    connect(m_page.TextChat[1], &QLineEdit::textEdited, this, &SleepSection::TextChat_Change);
+    connect(m_page.CheckMsgVoc, &QCheckBox::clicked, this, &SleepSection::markSaveFrame);
+    connect(m_page.CheckRec, &QCheckBox::clicked, this, &SleepSection::markSaveFrame);
+    connect(m_page.CheckPC[1], &QCheckBox::clicked, this, &SleepSection::CheckPC_Click);
+    // Also when the PC-shutdown rule checks it: the reactivation time then no longer applies.
+    connect(m_page.CheckClhiudiEcho, &QCheckBox::toggled, this, &SleepSection::CheckClhiudiEcho_Click);
+}
+
+QDateTime SleepSection::now() const
+{
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_frm.services.clock.now().time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(ms.count());
+}
+
+void SleepSection::notice(const QString& text)
+{
+    m_frm.services.messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\n") + text, texts::title()));
+}
+
+void SleepSection::LoadSleepSettings()
+{
+    m_loading = true;
+    const QString path = m_frm.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
+    const text::ReadResult file = text::readLines(path, 16, 256);
+    SleepSettings settings;
+    if (!file.exists || file.size == 0) {
+        QFile::remove(path);
+        const QString error = text::writeLinesAtomically(path, settings.lines());
+        if (!error.isEmpty()) {
+            notice(QStringLiteral("Impossibile scrivere il file ") + path + QStringLiteral(": ") + error);
+        }
+    } else {
+        const auto read = SleepSettings::fromLines(file.lines);
+        if (!read) {
+            m_loading = false;
+            m_frm.ReportFatalError(QStringLiteral("Form_Load"), inputPastEnd);
+            return;
+        }
+        settings = *read;
+    }
+    SwitchOffTime = settings.switchOffTime;
+    m_page.TxtOra[0]->setText(settings.switchOffTime);
+    m_page.CheckPC[1]->setChecked(settings.pcShutdown);
+    m_page.TextChat[1]->setText(settings.chatText);
+    if (settings.voiceMessage) {
+        m_page.CheckMsgVoc->setChecked(*settings.voiceMessage);
+    }
+    if (settings.closeHost) {
+        m_page.CheckClhiudiEcho->setChecked(*settings.closeHost);
+    }
+    if (settings.rejoinOff) {
+        m_page.CheckRec->setChecked(*settings.rejoinOff);
+    }
+    m_frm.state.ReactivationTime = settings.reactivationTime;
+    if (m_page.CheckPC[1]->isChecked()) {
+        m_page.CheckClhiudiEcho->setChecked(true);
+    }
+    VoiceMessageOption = m_page.CheckMsgVoc->isChecked() ? 1 : 0;
+    CloseHostOption = m_page.CheckClhiudiEcho->isChecked() ? 1 : 0;
+    m_page.TxtOra[1]->setText(m_frm.state.ReactivationTime);
+    m_page.LblInfo[0]->clear();
+    m_page.LblInfo[1]->clear();
+    core::setTimerInterval(m_frm.TimerOff1, 1000, m_frm.services.clock);
+    core::setTimerInterval(m_frm.TimerOff2, firstStepMs, m_frm.services.clock);
+    m_lastWatch = now();
+    m_frm.TimerOff1.start();
+    m_frm.TimerOff2.stop();
+    m_loading = false;
+}
+
+void SleepSection::setReactivationInputsAvailability()
+{
+    const bool available = m_frm.state.SleepActive == 1 && CloseHostOption == 0;
+    m_page.LblTipo[3]->setEnabled(available);
+    m_page.LblTipo[4]->setEnabled(available);
+    m_page.TxtOra[1]->setEnabled(available);
+}
+
+void SleepSection::ImagePulsanteOff_Click(int index)
+{
+    if (index == 0) {
+        activate();
+    } else if (index == 1) {
+        deactivate();
+    } else if (index == 2) {
+        save();
+    }
+}
+
+void SleepSection::activate()
+{
+    m_page.ImagePulsanteOff[1]->show();
+    m_page.ImagePulsanteOff[0]->hide();
+    for (int i : {0, 2, 1}) {
+        m_page.LblTipo[std::size_t(i)]->setEnabled(true);
+    }
+    const bool reactivation = CloseHostOption == 0;
+    m_page.LblTipo[3]->setEnabled(reactivation);
+    m_page.LblTipo[4]->setEnabled(reactivation);
+    m_page.TxtOra[1]->setEnabled(reactivation);
+    m_page.CheckMsgVoc->setEnabled(true);
+    m_page.CheckClhiudiEcho->setEnabled(true);
+    m_page.CheckRec->setEnabled(true);
+    m_page.TxtOra[0]->setEnabled(true);
+    m_page.ImagePulsanteOff[2]->show();
+    m_page.CheckPC[1]->setEnabled(true);
+    m_page.TextChat[1]->setEnabled(true);
+    m_frm.state.SleepActive = 1;
+    CurrentHourMinute = text::hhmm(now());
+    m_page.LblInfo[0]->clear();
+    m_page.LblInfo[1]->clear();
+    ShowSleepCountdown();
+    m_frm.SaveOptions();
+    m_page.ImagePulsanteOff[1]->setCaption(texts::switchOff());
+}
+
+void SleepSection::deactivate()
+{
+    m_page.ImagePulsanteOff[1]->hide();
+    m_page.ImagePulsanteOff[0]->show();
+    for (QLabel* label : m_page.LblTipo) {
+        label->setEnabled(false);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{m_page.CheckMsgVoc, m_page.CheckClhiudiEcho,
+                                                             m_page.CheckRec, m_page.TxtOra[0], m_page.TxtOra[1],
+                                                             m_page.CheckPC[1], m_page.TextChat[1]}) {
+        control->setEnabled(false);
+    }
+    m_page.ImagePulsanteOff[2]->hide();
+    m_page.LblInfo[0]->setText(texts::deactivated());
+    m_page.LblInfo[1]->clear();
+    m_frm.state.SleepActive = 0;
+    m_frm.SaveOptions();
+    m_page.ImagePulsanteOff[0]->setCaption(texts::switchOn());
+}
+
+void SleepSection::save()
+{
+    m_page.ImagePulsanteOff[2]->setFrameColor(Qt::black);
+
+    const int offStatus = timeCheckStatus(m_page.TxtOra[0]->text());
+    if (offStatus != 0) {
+        notice(offStatus == 1 ? texts::offFormat() : texts::offRange());
+        m_page.TxtOra[0]->setText(QStringLiteral("00:05"));
+    }
+    CurrentHourMinute = text::hhmm(now());
+    if (CurrentHourMinute == m_page.TxtOra[0]->text()) {
+        notice(texts::offIsNow());
+        return;
+    }
+    const QColor window = m_frm.palette().color(QPalette::Base);
+    for (QLineEdit* input : {m_page.TxtOra[0], m_page.TextChat[1]}) {
+        QPalette palette = input->palette();
+        palette.setColor(QPalette::Base, window);
+        input->setPalette(palette);
+    }
+
+    const int onStatus = timeCheckStatus(m_page.TxtOra[1]->text());
+    if (onStatus != 0) {
+        notice(onStatus == 1 ? texts::onFormat() : texts::onRange());
+        m_page.TxtOra[1]->setText(QStringLiteral("08:00"));
+    }
+    CurrentHourMinute = text::hhmm(now());
+    if (CurrentHourMinute == m_page.TxtOra[1]->text()) {
+        notice(texts::onIsNowAtSave());
+        return;
+    }
+    QPalette palette = m_page.TxtOra[1]->palette();
+    palette.setColor(QPalette::Base, window);
+    m_page.TxtOra[1]->setPalette(palette);
+
+    // The fallbacks above take effect at once, as an edit of the input would.
+    SwitchOffTime = m_page.TxtOra[0]->text();
+    m_frm.state.ReactivationTime = m_page.TxtOra[1]->text();
+
+    SleepSettings settings;
+    settings.switchOffTime = m_page.TxtOra[0]->text();
+    settings.pcShutdown = m_page.CheckPC[1]->isChecked();
+    settings.chatText = m_page.TextChat[1]->text();
+    settings.voiceMessage = m_page.CheckMsgVoc->isChecked();
+    settings.closeHost = m_page.CheckClhiudiEcho->isChecked();
+    settings.rejoinOff = m_page.CheckRec->isChecked();
+    settings.reactivationTime = m_page.TxtOra[1]->text();
+    const QString path = m_frm.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
+    const QString error = text::writeLinesAtomically(path, settings.lines());
+    if (!error.isEmpty()) {
+        notice(QStringLiteral("Impossibile salvare le impostazioni nel file ") + path + QStringLiteral(": ") + error +
+               QStringLiteral(" "));
+        m_page.ImagePulsanteOff[2]->setFrameColor(QColor(255, 0, 0));
+        return;
+    }
+    if (m_page.CheckPC[1]->isChecked()) {
+        m_page.CheckClhiudiEcho->setChecked(true);
+    }
+    VoiceMessageOption = m_page.CheckMsgVoc->isChecked() ? 1 : 0;
+    CloseHostOption = m_page.CheckClhiudiEcho->isChecked() ? 1 : 0;
+    m_page.ImagePulsanteOff[2]->setFrameColor(Qt::black);
+    ShowSleepCountdown();
+}
+
+void SleepSection::markSaveFrame()
+{
+    if (!m_loading) {
+        m_page.ImagePulsanteOff[2]->setFrameColor(QColor(255, 0, 0));
+    }
+}
+
+void SleepSection::TxtOra_Change(int index)
+{
+    CurrentHourMinute = text::hhmm(now());
+    QLineEdit* input = m_page.TxtOra[std::size_t(index)];
+    core::markChanged(input, nullptr);
+    if (index == 0) {
+        SwitchOffTime = input->text();
+        if (SwitchOffTime == CurrentHourMinute) {
+            notice(texts::offIsNow());
+        } else if (m_frm.state.ReactivationTime == SwitchOffTime) {
+            notice(texts::offIsReactivation());
+        } else {
+            markSaveFrame();
+        }
+    } else {
+        m_frm.state.ReactivationTime = input->text();
+        if (m_frm.state.ReactivationTime == CurrentHourMinute) {
+            notice(texts::onIsNow());
+        } else if (m_frm.state.ReactivationTime == SwitchOffTime) {
+            notice(texts::onIsSwitchOff());
+        } else {
+            markSaveFrame();
+        }
+    }
+}
+
+void SleepSection::TextChat_Change()
+{
+    core::markChanged(m_page.TextChat[1], m_page.ImagePulsanteOff[2]);
+}
+
+void SleepSection::CheckPC_Click()
+{
+    if (m_page.CheckPC[1]->isChecked()) {
+        m_page.CheckClhiudiEcho->setChecked(true);
+    }
+    markSaveFrame();
+}
+
+void SleepSection::CheckClhiudiEcho_Click()
+{
+    markSaveFrame();
+    const bool reactivation = !m_page.CheckClhiudiEcho->isChecked();
+    m_page.LblTipo[3]->setEnabled(reactivation);
+    m_page.LblTipo[4]->setEnabled(reactivation);
+    m_page.TxtOra[1]->setEnabled(reactivation);
+}
+
+void SleepSection::ShowSleepCountdown()
+{
+    m_page.LblInfo[0]->setText(countdownText(CurrentHourMinute, SwitchOffTime));
+}
+
+void SleepSection::TimerOff1_Timer()
+{
+    const QDateTime current = now();
+    CurrentHourMinute = text::hhmm(current);
+    const QDateTime previous = m_lastWatch;
+    m_lastWatch = current;
+
+    // The first tick of each minute stands for its second 00: a tick held up by a blocking host
+    // call may skip that second, and the day's switch-off must not be lost with it.
+    const auto minuteOf = [](const QDateTime& t) { return t.toMSecsSinceEpoch() / 60000; };
+    const bool minuteStart = !previous.isValid() || minuteOf(previous) != minuteOf(current);
+    if (m_frm.state.SleepActive != 1 || !minuteStart) {
+        return;
+    }
+    ShowSleepCountdown();
+    if (m_frm.state.SectionsEnabled == 0) {
+        return;
+    }
+    bool due = SwitchOffTime == CurrentHourMinute;
+    // A tick late by more than a minute may jump over the switch-off minute altogether.
+    const auto minute = minuteOfDay(SwitchOffTime);
+    if (!due && minute && previous.isValid() && previous.msecsTo(current) <= longestDelayedTickMs) {
+        QDateTime at(current.date(), QTime(*minute / 60, *minute % 60));
+        if (at > current) {
+            at = at.addDays(-1);
+        }
+        due = previous < at && at <= current;
+    }
+    if (due) {
+        trigger();
+    }
+}
+
+template <typename F> bool SleepSection::attempt(F&& operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const host::HostError&) {
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+void SleepSection::trigger()
+{
+    core::SharedState& s = m_frm.state;
+    m_page.ImagePulsanteOff[0]->setEnabled(false);
+    m_frm.TimerOff1.stop();
+    m_frm.TimerRec.stop();
+    m_frm.TimerNP.stop();
+    s.SleepHold = 1;
+    m_frm.ImagePulsanteMain[0]->setEnabled(false);
+    for (int entry = 1; entry <= 3; ++entry) {
+        m_frm.ImagePulsanteMain[std::size_t(entry)]->hide();
+        m_frm.LabelPulsMain[std::size_t(entry)]->setEnabled(false);
+    }
+    if (m_page.CheckRec->isChecked()) {
+        m_page.LblInfo[0]->setText(texts::soonBusy());
+    } else {
+        m_page.LblInfo[1]->setText(texts::soonDisconnected());
+    }
+    if (m_page.CheckClhiudiEcho->isChecked()) {
+        m_page.LblInfo[0]->setText(texts::soonClosing());
+    } else {
+        m_page.LblInfo[1]->setText(texts::hostStaysOpen());
+    }
+    if (!m_page.TextChat[1]->text().isEmpty()) {
+        s.ChatLine = QStringLiteral(" [ore ") + text::hhmm(now()) + QStringLiteral("] ") + m_page.TextChat[1]->text();
+        // A failed notice must not stop the switch-off: the sequence goes on without it.
+        attempt([&] { m_frm.EchoL->SendChatText(s.ChatLine.toStdString()); });
+    }
+    m_page.ImagePulsanteOff[2]->hide();
+    m_frm.PageRejoin->ImagePulsanteRec->setEnabled(false);
+    SwitchOffStep = 0;
+    m_frm.TimerOff2.start();
+    m_frm.PageRejoin->LabelRec[7]->clear();
+    m_frm.PageRejoin->LabelRec[6]->setText(QStringLiteral("-"));
+}
+
+void SleepSection::TimerOff2_Timer()
+{
+    core::SharedState& s = m_frm.state;
+    if (s.SectionsEnabled == 0 && s.SleepHold == 0) {
+        return;
+    }
+    CurrentHourMinute = text::hhmm(now());
+    m_frm.ShowClockAndDate();
+    if (m_page.CheckPC[1]->isChecked()) {
+        m_frm.setEnabled(false);
+    }
+    runStep();
+}
+
+void SleepSection::runStep()
+{
+    core::SharedState& s = m_frm.state;
+    host::MainObject* echoL = m_frm.EchoL.get();
+    const host::Clock& clock = m_frm.services.clock;
+    const bool closeHostBox = m_page.CheckClhiudiEcho->isChecked();
+    // A step that goes straight on runs the step whose number it has set, in the same tick.
+    ++SwitchOffStep;
+    bool next = true;
+    while (next) {
+        next = false;
+        switch (SwitchOffStep) {
+        case 1:
+            core::setTimerInterval(m_frm.TimerOff2, stepShortMs, clock);
+            attempt([&] { echoL->DisconnectAll(); });
+            m_page.LblInfo[0]->setText(texts::disconnected());
+            if (closeHostBox) {
+                s.RejoinRunning = 0;
+                m_frm.TimerRec.stop();
+                m_page.ImagePulsanteOff[0]->setEnabled(false);
+            }
+            break;
+        case 2:
+            if (!closeHostBox) {
+                m_page.LblInfo[0]->setText(texts::busy());
+                attempt([&] { echoL->SetBusy(true); });
+                m_frm.setLamp(core::FrmMain::lampBusy, true);
+                m_frm.TimerRec.stop();
+                m_frm.PageRejoin->LabelRec[6]->setText(texts::rejoinGoesOn());
+            }
+            if (m_page.CheckRec->isChecked() && !closeHostBox) {
+                m_page.LblInfo[0]->setText(texts::busy() + QLatin1Char('.'));
+                m_page.LblInfo[1]->setText(texts::hostStaysOpen());
+                attempt([&] { echoL->SetBusy(true); });
+                m_frm.setLamp(core::FrmMain::lampBusy, true);
+                m_frm.TimerRec.start();
+                s.RejoinRunning = 0;
+                s.RejoinMinuteCount = 0;
+                m_frm.PageRejoin->LabelRec[6]->setText(texts::rejoinHeld());
+            }
+            break;
+        case 3:
+            if (VoiceMessageOption != 1) {
+                SwitchOffStep = 4;
+                next = true;
+                break;
+            }
+            playVoiceMessage();
+            break;
+        case 4:
+            if (CloseHostOption != 1) {
+                SwitchOffStep = 5;
+                next = true;
+                break;
+            }
+            m_frm.TimerControllo.stop();
+            m_page.LblInfo[1]->setText(texts::closingSoon());
+            m_frm.PageRejoin->LabelRec[6]->setText(texts::closingAsSet());
+            core::setTimerInterval(m_frm.TimerOff2, stepShortMs, clock);
+            break;
+        case 5:
+            if (CloseHostOption == 1) {
+                attempt([&] { core::TerminateHostProcesses(m_frm.services.system); });
+                m_page.LblInfo[0]->setText(texts::closingThisProgram());
+                m_page.LblInfo[1]->clear();
+                m_frm.PageRejoin->LabelRec[6]->setText(texts::closingThisProgram());
+            } else {
+                m_frm.PageRejoin->LabelRec[7]->setText(text::displayLineBreaks(texts::leftOpen(s.ReactivationTime)));
+            }
+            if (m_page.CheckPC[1]->isChecked()) {
+                m_page.LblInfo[1]->setText(texts::powerOff());
+                attempt([&] { m_frm.services.system.powerOff(); });
+            }
+            core::setTimerInterval(m_frm.TimerOff2, stepLongMs, clock);
+            break;
+        case 6:
+            m_frm.TimerOff2.stop();
+            m_page.LblInfo[0]->setText(QStringLiteral("-"));
+            m_page.LblInfo[1]->setText(QStringLiteral("-"));
+            if (CloseHostOption == 1) {
+                m_frm.close();
+            } else {
+                s.RejoinMinuteCount = 1;
+                m_frm.TimerRec.start();
+                m_frm.TimerNP.start();
+                s.SleepHold = 0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SleepSection::playVoiceMessage()
+{
+    host::MainObject* echoL = m_frm.EchoL.get();
+    m_page.LblInfo[0]->setText(texts::sendingVoice());
+    attempt([&] { echoL->SetListenOnly(true); });
+    attempt([&] { echoL->SetTransmit(true); });
+    QStringList files{QStringLiteral("MSG_OFF.WAV")};
+    const bool pc = m_page.CheckPC[1]->isChecked();
+    if (CloseHostOption == 1) {
+        if (pc) {
+            files << QStringLiteral("OFFPC.WAV");
+        }
+    } else if (m_page.CheckRec->isChecked()) {
+        const QString reactivation = m_page.TxtOra[1]->text();
+        files << QStringLiteral("MSGON_") + reactivation.left(2) + QStringLiteral(".WAV")
+              << QStringLiteral("MIN") + reactivation.right(2) + QStringLiteral(".WAV");
+    } else if (pc) {
+        files << QStringLiteral("OFFPC.WAV");
+    }
+    const QString folder = m_frm.services.system.programFolder();
+    for (const QString& file : files) {
+        try {
+            echoL->PlayWaveFile(core::voiceFilePath(folder, file).toStdString(), true);
+        } catch (const host::HostError& e) {
+            if (e.number() == host::errnum::WaveFormatRejected) {
+                attempt([&] { echoL->SetTransmit(false); });
+                m_frm.services.system.beep();
+                m_page.LblInfo[0]->setText(texts::wrongWave());
+            }
+        }
+    }
+    attempt([&] { echoL->SetTransmit(false); });
+    attempt([&] { echoL->SetListenOnly(false); });
+    m_page.LblInfo[0]->setText(texts::voiceSent());
+}
+
+} // namespace pg::sections::sleep

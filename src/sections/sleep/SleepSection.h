@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+namespace pg::core {
+class FrmMain;
+class SleepPage;
+} // namespace pg::core
+namespace pg::link {
+class LinkMonitor;
+}
+
+namespace pg::sections::sleep {
+
+// The daily switch-off: the Sleep page's settings, the clock watch that starts the sequence at the
+// switch-off minute, the sequence itself, and the countdown to it.
+class SleepSection : public QObject
+{
+    Q_OBJECT
+public:
+    SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, QObject* parent = nullptr);
+
+    void LoadSleepSettings();
+    void ImagePulsanteOff_Click(int index);
+    void TimerOff1_Timer();
+    void TimerOff2_Timer();
+    void ShowSleepCountdown();
+    void setReactivationInputsAvailability();
+
+    // Change notifications of the page.
+    void TxtOra_Change(int index);
+    void TextChat_Change();
+    void CheckPC_Click();
+    void CheckClhiudiEcho_Click();
+    void markSaveFrame();
+
+    QString SwitchOffTime;
+    QString CurrentHourMinute;
+    qint16 VoiceMessageOption = 0;
+    qint16 CloseHostOption = 0;
+    qint16 SwitchOffStep = 0;
+
+    static constexpr int stepShortMs = 5000;
+    static constexpr int stepLongMs = 10000;
+    static constexpr int firstStepMs = 15000;
+    static constexpr std::int32_t inputPastEnd = 62;
+
+private:
+    QDateTime now() const;
+    void save();
+    void activate();
+    void deactivate();
+    void trigger();
+    void runStep();
+    void playVoiceMessage();
+    void notice(const QString& text);
+    // Runs one host operation of the sequence; a failure skips it and the step goes on.
+    template <typename F> bool attempt(F&& operation);
+
+    core::FrmMain& m_frm;
+    link::LinkMonitor& m_link;
+    core::SleepPage& m_page;
+    QDateTime m_lastWatch; // the previous clock-watch tick, to find each minute's start
+    bool m_loading = false;
+};
+
+} // namespace pg::sections::sleep

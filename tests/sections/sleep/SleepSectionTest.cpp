@@ -1,0 +1,304 @@
+#include "controls/ImageButton.h"
+#include "core/pages/RejoinPage.h"
+#include "core/pages/SleepPage.h"
+#include "sections/sleep/SleepSection.h"
+
+#include "MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace pg;
+using sections::sleep::SleepSection;
+
+namespace {
+
+QByteArray waveBytes(int rate, int bits, int samples)
+{
+    QByteArray data;
+    auto put16 = [&](int v) { data.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF)); };
+    auto put32 = [&](quint32 v) { put16(int(v & 0xFFFF)); put16(int(v >> 16)); };
+    const int bytes = samples * bits / 8;
+    data.append("RIFF");
+    put32(quint32(36 + bytes));
+    data.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(quint32(rate));
+    put32(quint32(rate * bits / 8));
+    put16(bits / 8);
+    put16(bits);
+    data.append("data");
+    put32(quint32(bytes));
+    data.append(QByteArray(bytes, '\x80'));
+    return data;
+}
+
+class SleepSectionTest : public test::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        putVoiceFile();
+        writeFile(dataDir.filePath(QStringLiteral("opz.dat")), "0\r\n1\r\n0\r\n0\r\n");
+    }
+    void installSections() override { sleep = std::make_unique<SleepSection>(*frm, *linkMonitor); }
+    void TearDown() override { sleep.reset(); }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray settingsFile() const
+    {
+        QFile f(dataDir.filePath(QStringLiteral("ponte_sl.dat")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void putVoice(const char* name, int rate = 8000, int bits = 8)
+    {
+        writeFile(programDir.filePath(QStringLiteral("fv/") + QString::fromLatin1(name)), waveBytes(rate, bits, 80));
+    }
+    // Starts on a connected link with the given settings file, at 14:20:30.
+    void startConnected(const QByteArray& settings)
+    {
+        writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), settings);
+        setTime(14, 20, 30);
+        ASSERT_TRUE(startProgram());
+        node.stationConnects("*TEST*");
+        ASSERT_EQ(state.SectionsEnabled, 1);
+        frm->OpenSection(2); // as a person would, to work on the page
+    }
+    void watchAt(int h, int m, int s, int ms = 0)
+    {
+        clock.set(test::at(2026, 12, 11, h, m, s, ms));
+        sleep->TimerOff1_Timer();
+    }
+    int designInterval(const QTimer& timer) const { return timer.property("designInterval").toInt(); }
+    // Runs the sequence's ticks, each at its own period, until the timer stops.
+    QStringList runSequence()
+    {
+        QStringList steps;
+        for (int guard = 0; guard < 10 && frm->TimerOff2.isActive(); ++guard) {
+            clock.advance(std::chrono::milliseconds(designInterval(frm->TimerOff2)));
+            sleep->TimerOff2_Timer();
+            steps.append(QStringLiteral("%1@%2").arg(sleep->SwitchOffStep).arg(designInterval(frm->TimerOff2)));
+        }
+        return steps;
+    }
+
+    std::unique_ptr<SleepSection> sleep;
+    core::SleepPage& page() { return *frm->PageSleep; }
+};
+
+const QByteArray hostOpenVoiceRejoinOff("14:21\r\n0\r\nBuonanotte a tutti\r\n1\r\n0\r\n1\r\n14:26\r\n");
+
+} // namespace
+
+TEST_F(SleepSectionTest, AMissingFileBecomesTheDefaultFile)
+{
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(settingsFile(), QByteArray("00:01\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n"));
+    EXPECT_EQ(page().TxtOra[0]->text(), QStringLiteral("00:01"));
+    EXPECT_EQ(page().TextChat[1]->text(), QStringLiteral("-"));
+    EXPECT_EQ(page().TxtOra[1]->text(), QStringLiteral("08:00"));
+    EXPECT_TRUE(page().CheckRec->isChecked());
+    EXPECT_FALSE(page().CheckMsgVoc->isChecked());
+    EXPECT_FALSE(page().CheckClhiudiEcho->isChecked());
+    EXPECT_TRUE(frm->TimerOff1.isActive());
+    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_EQ(page().SwitchCaption->text(), QStringLiteral("Disattiva questa sezione"));
+    EXPECT_TRUE(page().TxtOra[1]->isEnabledTo(&page()));
+}
+
+TEST_F(SleepSectionTest, ATooShortFileIsAnErrorOfTheStart)
+{
+    writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), "22:00\r\n0\r\n");
+    EXPECT_FALSE(startProgram());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].MsgBody.contains(QStringLiteral("CODICE  62 SU Form_Load")));
+}
+
+TEST_F(SleepSectionTest, SaveChecksBothTimesAndWritesTheSevenLines)
+{
+    startConnected("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
+    page().TxtOra[0]->setText(QStringLiteral("7:30"));
+    page().TxtOra[1]->setText(QStringLiteral("06:45"));
+    page().CheckPC[1]->click();
+    EXPECT_TRUE(page().CheckClhiudiEcho->isChecked()) << "shutting the PC down closes EchoLink";
+    EXPECT_FALSE(page().TxtOra[1]->isEnabledTo(&page()));
+    page().ImagePulsanteOff[2]->click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nL'indicazione dell'orario di disconnessione é errata. "
+                                                          "Esempio del formato: oo:mm "));
+    EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Sleep"));
+    EXPECT_EQ(settingsFile(), QByteArray("00:05\r\n1\r\n-\r\n0\r\n1\r\n1\r\n06:45\r\n"));
+    EXPECT_EQ(sleep->CloseHostOption, 1);
+    EXPECT_EQ(page().ImagePulsanteOff[2]->frameColor(), QColor(Qt::black));
+}
+
+TEST_F(SleepSectionTest, SaveRefusesTheCurrentMinuteAndWritesNothing)
+{
+    startConnected("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
+    struct Case
+    {
+        const char* off;
+        const char* on;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"14:20", "08:00", "L'indicazione dell'orario di disconnessione non può essere uguale all'ora attuale del PC. "},
+        {"22:00", "14:20", "L'indicazione dell'orario di riattivazione non può essere uguale all'ora attuale del PC. "},
+        {"24:00", "14:20", "Nell'orario di disconnessione, l'indicazione delle ore o dei minuti é errata "},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        page().TxtOra[0]->setText(QString::fromLatin1(c.off));
+        page().TxtOra[1]->setText(QString::fromLatin1(c.on));
+        page().ImagePulsanteOff[2]->click();
+        ASSERT_FALSE(messages.shown().isEmpty()) << c.off;
+        EXPECT_EQ(messages.shown().first().MsgBody, QStringLiteral("\r\n") + QString::fromUtf8(c.message)) << c.off;
+        EXPECT_EQ(settingsFile(), QByteArray("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n")) << c.off;
+    }
+}
+
+TEST_F(SleepSectionTest, SwitchingOffAndOnFollowsTheCaptionAndIsStored)
+{
+    startConnected("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
+    page().ImagePulsanteOff[1]->click();
+    EXPECT_EQ(state.SleepActive, 0);
+    EXPECT_EQ(page().LblInfo[0]->text(),
+              QStringLiteral("Nessuna procedura in corso: questa sezione é stata disattivata dall'utilizzatore."));
+    EXPECT_TRUE(page().ImagePulsanteOff[2]->isHidden());
+    EXPECT_FALSE(page().TxtOra[0]->isEnabledTo(&page()));
+    page().ImagePulsanteOff[0]->click();
+    EXPECT_EQ(state.SleepActive, 1);
+    EXPECT_EQ(page().LblInfo[0]->text(), QStringLiteral("Sezione attiva, procedura in corso: mancano 7 ore e 40 minuti"));
+    QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
+    ASSERT_TRUE(opz.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opz.readAll(), QByteArray("0\r\n1\r\n0\r\n0\r\n"));
+}
+
+TEST_F(SleepSectionTest, TheTriggerFiresOnceEvenWhenSecondZeroIsSkipped)
+{
+    startConnected(hostOpenVoiceRejoinOff);
+    watchAt(14, 20, 59, 900);
+    EXPECT_FALSE(frm->TimerOff2.isActive());
+    watchAt(14, 21, 1, 100); // second 00 never ticked
+    EXPECT_TRUE(frm->TimerOff2.isActive());
+    EXPECT_EQ(state.SleepHold, 1);
+    EXPECT_FALSE(frm->TimerOff1.isActive());
+    EXPECT_EQ(node.state().chat, std::vector<std::string>{" [ore 14:21] Buonanotte a tutti"});
+
+    // Even if the watch ticked again within that minute, nothing fires twice.
+    frm->TimerOff2.stop();
+    watchAt(14, 21, 2);
+    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_EQ(node.state().chat.size(), 1u);
+}
+
+TEST_F(SleepSectionTest, ALateTickThatJumpsTheWholeMinuteStillTriggers)
+{
+    startConnected(hostOpenVoiceRejoinOff);
+    watchAt(14, 20, 58);
+    watchAt(14, 22, 3); // a voice message held the thread for over a minute
+    EXPECT_TRUE(frm->TimerOff2.isActive());
+}
+
+TEST_F(SleepSectionTest, ADisconnectedSwitchOffMinutePassesWithoutSwitchOff)
+{
+    startConnected(hostOpenVoiceRejoinOff);
+    node.dropLink();
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_EQ(page().LblInfo[0]->text(), QStringLiteral("Sezione attiva, procedura in corso:"))
+        << "the countdown is refreshed all the same";
+    watchAt(14, 22, 0);
+    EXPECT_EQ(page().LblInfo[0]->text(), QStringLiteral("Sezione attiva, procedura in corso: mancano 23 ore e 59 minuti"));
+}
+
+TEST_F(SleepSectionTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
+{
+    putVoice("MSG_OFF.WAV");
+    putVoice("MSGON_14.WAV");
+    putVoice("MIN26.WAV");
+    startConnected(hostOpenVoiceRejoinOff);
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    ASSERT_TRUE(frm->TimerOff2.isActive());
+    EXPECT_EQ(designInterval(frm->TimerOff2), 15000);
+
+    const QStringList steps = runSequence();
+    // Step 1 after 15 s, then 5 s apart, steps 4 and 5 in step 3's tick... here: voice, host open.
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("3@5000"),
+                                  QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
+    EXPECT_TRUE(node.state().connections.empty());
+    EXPECT_TRUE(node.state().busy);
+    EXPECT_TRUE(frm->lampShown(core::FrmMain::lampBusy));
+    EXPECT_EQ(node.state().played,
+              (std::vector<std::string>{"MSG_OFF.WAV", "MSGON_14.WAV", "MIN26.WAV"}));
+    EXPECT_FALSE(node.state().transmit);
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_EQ(state.RejoinRunning, 0);
+    EXPECT_EQ(state.SleepHold, 0);
+    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(frm->TimerNP.isActive());
+    EXPECT_FALSE(frm->TimerOff1.isActive());
+    EXPECT_EQ(frm->PageRejoin->LabelRec[6]->text(),
+              QStringLiteral("Come da te impostato, il controllo Rejoin é stato disattivato dalla sezione Ponte_Sleep"));
+    EXPECT_TRUE(frm->PageRejoin->LabelRec[7]->text().contains(QStringLiteral("verrà riattivato alle ore 14:26")));
+    EXPECT_FALSE(frm->hasEnded());
+}
+
+TEST_F(SleepSectionTest, ClosingTheHostEndsTheProgramAndCanPowerOff)
+{
+    putVoice("MSG_OFF.WAV");
+    putVoice("OFFPC.WAV");
+    startConnected("14:21\r\n1\r\n-\r\n1\r\n1\r\n1\r\n08:00\r\n");
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    const QStringList steps = runSequence();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("3@5000"),
+                                  QStringLiteral("4@5000"), QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
+    EXPECT_EQ(node.state().played, (std::vector<std::string>{"MSG_OFF.WAV", "OFFPC.WAV"}));
+    EXPECT_EQ(system.terminated, QStringList{QStringLiteral("echolink.exe")});
+    EXPECT_EQ(system.powerOffs, 1);
+    EXPECT_FALSE(frm->isEnabled()) << "the window is disabled while the PC shuts down";
+    EXPECT_TRUE(frm->hasEnded());
+    EXPECT_EQ(state.RejoinRunning, 0);
+}
+
+TEST_F(SleepSectionTest, HostOpenWithoutVoiceRunsStepsThreeToFiveInOneTick)
+{
+    startConnected("14:21\r\n0\r\n-\r\n0\r\n0\r\n0\r\n08:00\r\n");
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    const QStringList steps = runSequence();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("5@10000"),
+                                  QStringLiteral("6@10000")}));
+    EXPECT_TRUE(node.state().played.empty());
+    EXPECT_TRUE(node.state().busy);
+    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_EQ(node.state().chat, std::vector<std::string>{" [ore 14:21] -"});
+}
+
+TEST_F(SleepSectionTest, AWrongFormatVoiceFileBeepsAndTheMessageGoesOn)
+{
+    putVoice("MSG_OFF.WAV");
+    putVoice("MSGON_14.WAV", 16000, 16);
+    putVoice("MIN26.WAV");
+    startConnected(hostOpenVoiceRejoinOff);
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    runSequence();
+    EXPECT_EQ(system.beeps, 1);
+    EXPECT_EQ(node.state().played, (std::vector<std::string>{"MSG_OFF.WAV", "MIN26.WAV"}));
+    EXPECT_FALSE(node.state().transmit);
+}
