@@ -1,0 +1,66 @@
+#include "sections/tagline/NameCycler.h"
+
+#include "core/FrmMain.h"
+#include "core/SharedState.h"
+#include "host/HostError.h"
+#include "host/MainObject.h"
+#include "sections/tagline/StationName.h"
+#include "sections/tagline/TaglineState.h"
+
+#include <QLabel>
+
+namespace pg::tagline {
+
+NameCycler::NameCycler(core::FrmMain& frm, TaglineState& state, QObject* parent)
+    : QObject(parent), m_frm(frm), m_state(state)
+{
+    connect(&frm.TimerNP, &QTimer::timeout, this, &NameCycler::TimerNP_Timer);
+}
+
+void NameCycler::TimerNP_Timer()
+{
+    m_frm.guarded(QStringLiteral("TimerNP_Timer"), [this] {
+        try {
+            tick();
+        } catch (...) {
+            // Stopped before the error is shown, so no further tick runs behind the message.
+            m_frm.TimerNP.stop();
+            throw;
+        }
+    });
+}
+
+void NameCycler::tick()
+{
+    core::SharedState& shared = m_frm.state;
+    if (shared.SectionsEnabled == 0 || shared.TaglineActive == 0) {
+        return;
+    }
+    ++shared.TaglineMinuteCount;
+    showCurrentName();
+    if (shared.TaglineMinuteCount < m_state.TaglinePeriod) {
+        return;
+    }
+    shared.TaglineMinuteCount = 0;
+    const std::optional<int> next = nextLinePosition(m_state.TaglineLines, m_state.TaglineIndex);
+    if (!next.has_value()) {
+        return;
+    }
+    m_state.TaglineIndex = qint16(*next);
+    if (m_frm.SettingsWriter == nullptr) {
+        throw host::HostError(host::errnum::ObjectMissing, "no settings writer");
+    }
+    m_frm.SettingsWriter->SetName(m_state.TaglineLines[std::size_t(*next - 1)].toStdString());
+    m_frm.SettingsWriter->CommitSettings(true);
+    showCurrentName();
+}
+
+void NameCycler::showCurrentName()
+{
+    if (m_frm.EchoL == nullptr) {
+        throw host::HostError(host::errnum::ObjectMissing, "no main object");
+    }
+    m_frm.LblLink[1]->setText(currentStationName(*m_frm.EchoL));
+}
+
+} // namespace pg::tagline

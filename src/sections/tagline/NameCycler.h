@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+namespace pg::core {
+class FrmMain;
+}
+
+namespace pg::tagline {
+
+struct TaglineState;
+
+// The one-minute tick that puts the next Name line on the station while the section is on and
+// the link is connected.
+class NameCycler : public QObject
+{
+    Q_OBJECT
+public:
+    NameCycler(core::FrmMain& frm, TaglineState& state, QObject* parent = nullptr);
+
+    void TimerNP_Timer();
+
+private:
+    void tick();
+    void showCurrentName();
+
+    core::FrmMain& m_frm;
+    TaglineState& m_state;
+};
+
+} // namespace pg::tagline

@@ -1,0 +1,72 @@
+#include "sections/tagline/TaglineFile.h"
+
+#include "text/EightBitFile.h"
+#include "text/TextRules.h"
+
+namespace pg::tagline {
+
+namespace {
+// A real file has seven lines; reading stops here, so a huge or binary file cannot fill memory.
+constexpr int maxLinesRead = 1000;
+} // namespace
+
+TaglineFileRead parseTaglineFile(const QStringList& lines)
+{
+    TaglineFileRead result;
+    if (lines.isEmpty()) {
+        return result;
+    }
+    result.outcome = TaglineFileRead::Outcome::Read;
+    TaglineFileContents& contents = result.contents;
+    const std::optional<qint16> period = text::numberOfText(lines.first());
+    if (period.has_value() && *period >= 1 && *period <= maxPeriod) {
+        contents.periodText = lines.first();
+        contents.period = *period;
+    } else {
+        contents.periodText = text::numberAsText(defaultPeriod);
+        contents.period = defaultPeriod;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString name = withoutTrailingBlanks(lines.at(i));
+        if (name.isEmpty()) {
+            continue;
+        }
+        if (contents.names.size() == lineCount) {
+            result.outcome = TaglineFileRead::Outcome::TooManyNames;
+            return result;
+        }
+        contents.names.append(name.left(maxNameLength));
+    }
+    return result;
+}
+
+TaglineFileRead readTaglineFile(const QString& path)
+{
+    const text::ReadResult read = text::readLines(path, maxLinesRead);
+    if (!read.error.isEmpty()) {
+        TaglineFileRead result;
+        result.outcome = TaglineFileRead::Outcome::Unreadable;
+        result.error = read.error;
+        return result;
+    }
+    if (!read.exists || read.size == 0) {
+        return {};
+    }
+    return parseTaglineFile(read.lines);
+}
+
+QStringList composeTaglineFile(qint16 period, const NameLines& lines)
+{
+    QStringList out{text::numberAsText(period)};
+    for (const QString& line : lines) {
+        out.append(line);
+    }
+    return out;
+}
+
+QStringList defaultTaglineFile(const QString& currentName)
+{
+    return {text::numberAsText(defaultPeriod), currentName};
+}
+
+} // namespace pg::tagline

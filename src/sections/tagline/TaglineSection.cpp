@@ -1,0 +1,172 @@
+#include "sections/tagline/TaglineSection.h"
+
+#include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
+#include "core/FrmMain.h"
+#include "core/MessageService.h"
+#include "core/SharedState.h"
+#include "core/pages/TaglinePage.h"
+#include "host/HostError.h"
+#include "sections/tagline/StationName.h"
+#include "sections/tagline/TaglineFile.h"
+#include "sections/tagline/TaglineTexts.h"
+#include "text/EightBitFile.h"
+#include "text/TextRules.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pg::tagline {
+
+TaglineSection::TaglineSection(core::FrmMain& frm, QObject* parent)
+    : QObject(parent), m_frm(frm), m_page(*frm.PageTagline), m_engine(frm, m_state)
+{
+    frm.hooks.loadTaglineSettings = [this] { loadSettings(); };
+    frm.hooks.restoreSection[3] = [this](bool on) {
+        ImagePulsanteName_Click(on ? buttonActivate : buttonDeactivate);
+    };
+    for (int index : {buttonSave, buttonActivate, buttonDeactivate}) {
+        connect(m_page.ImagePulsanteName[std::size_t(index)], &QAbstractButton::clicked, this,
+                [this, index] { ImagePulsanteName_Click(index); });
+    }
+    for (int line = 1; line <= lineCount; ++line) {
+        connect(m_page.TxtLabelName[std::size_t(line)], &QLineEdit::textChanged, this,
+                [this, line] { TxtLabelName_Change(line); });
+    }
+    connect(m_page.TxtMinName, &QLineEdit::textChanged, this, &TaglineSection::TxtMinName_Change);
+}
+
+QString TaglineSection::filePath() const
+{
+    return m_frm.services.dataFile(QString::fromLatin1(taglineFileName));
+}
+
+void TaglineSection::showNotice(const QString& text)
+{
+    m_frm.services.messages.ShowMessage(core::MessageCall::notice(texts::body(text), texts::title()));
+}
+
+void TaglineSection::ImagePulsanteName_Click(int index)
+{
+    if (index == buttonActivate) {
+        setSectionOn(true);
+    } else if (index == buttonDeactivate) {
+        setSectionOn(false);
+    } else if (index == buttonSave) {
+        save();
+    }
+}
+
+void TaglineSection::setSectionOn(bool on)
+{
+    m_page.ImagePulsanteName[buttonDeactivate]->setVisible(on);
+    m_page.ImagePulsanteName[buttonActivate]->setVisible(!on);
+    for (int line = 1; line <= lineCount; ++line) {
+        m_page.TxtLabelName[std::size_t(line)]->setEnabled(on);
+    }
+    for (QLabel* label : m_page.LabelName) {
+        label->setEnabled(on);
+    }
+    m_page.ImagePulsanteName[buttonSave]->setVisible(on);
+    m_page.TxtMinName->setEnabled(on);
+    // Switching off keeps the Name applied last: nothing is put back on the station.
+    m_frm.state.TaglineActive = on ? 1 : 0;
+    m_frm.SaveOptions();
+}
+
+void TaglineSection::save()
+{
+    NameLines typed;
+    for (int line = 1; line <= lineCount; ++line) {
+        // Stored as the person sees it, so an accent typed as a separate mark survives the 8-bit file.
+        typed[std::size_t(line - 1)] = composed(m_page.TxtLabelName[std::size_t(line)]->text());
+    }
+    const SaveVerdict verdict = checkSave(typed, m_page.TxtMinName->text());
+    switch (verdict.kind) {
+    case SaveVerdict::Kind::NoLine:
+        showNotice(texts::noLine());
+        return;
+    case SaveVerdict::Kind::PeriodTooShort:
+        m_page.TxtMinName->setText(texts::minimumPeriod());
+        showNotice(texts::periodTooShort());
+        return;
+    case SaveVerdict::Kind::RefusedCharacter:
+        showNotice(texts::refusedCharacter(verdict.line));
+        return;
+    case SaveVerdict::Kind::Accepted:
+        break;
+    }
+    // The file first: when it cannot be written the marks stay and the values in use do not change.
+    const QString error = text::writeLinesAtomically(filePath(), composeTaglineFile(verdict.period, typed));
+    if (!error.isEmpty()) {
+        showNotice(texts::cannotSave() + error);
+        return;
+    }
+    for (int line = 1; line <= lineCount; ++line) {
+        QLineEdit* input = m_page.TxtLabelName[std::size_t(line)];
+        if (input->text() != typed[std::size_t(line - 1)]) {
+            input->setText(typed[std::size_t(line - 1)]);
+        }
+    }
+    m_state.TaglineLines = typed;
+    m_state.TaglinePeriod = verdict.period;
+    core::clearChangeMarks(&m_page, m_page.ImagePulsanteName[buttonSave]);
+}
+
+void TaglineSection::TxtLabelName_Change(int index)
+{
+    if (index >= 1 && index <= lineCount) {
+        core::markChanged(m_page.TxtLabelName[std::size_t(index)], m_page.ImagePulsanteName[buttonSave]);
+    }
+}
+
+void TaglineSection::TxtMinName_Change()
+{
+    core::markChanged(m_page.TxtMinName, m_page.ImagePulsanteName[buttonSave]);
+}
+
+void TaglineSection::loadSettings()
+{
+    for (int line = 1; line <= lineCount; ++line) {
+        m_page.TxtLabelName[std::size_t(line)]->clear();
+    }
+    m_page.TxtMinName->clear();
+
+    const TaglineFileRead read = readTaglineFile(filePath());
+    switch (read.outcome) {
+    case TaglineFileRead::Outcome::TooManyNames:
+        // An error of the start-up: the main window reports it and the program ends.
+        throw host::HostError(host::errnum::SubscriptOutOfRange, "more than six Name lines in ponte_tl.dat");
+    case TaglineFileRead::Outcome::Read:
+        m_page.TxtMinName->setText(read.contents.periodText);
+        m_state.TaglinePeriod = read.contents.period;
+        for (qsizetype i = 0; i < read.contents.names.size(); ++i) {
+            m_page.TxtLabelName[std::size_t(i + 1)]->setText(read.contents.names.at(i));
+        }
+        break;
+    case TaglineFileRead::Outcome::Empty:
+    case TaglineFileRead::Outcome::Unreadable: {
+        if (read.outcome == TaglineFileRead::Outcome::Unreadable) {
+            // Left as it is: a file that cannot be read is not replaced by the defaults.
+            showNotice(texts::cannotRead() + read.error);
+        } else {
+            const QString error =
+                text::writeLinesAtomically(filePath(), defaultTaglineFile(currentStationName(*m_frm.EchoL)));
+            if (!error.isEmpty()) {
+                showNotice(texts::cannotSave() + error);
+            }
+        }
+        m_page.TxtMinName->setText(text::numberAsText(defaultPeriod));
+        m_state.TaglinePeriod = defaultPeriod;
+        m_page.TxtLabelName[1]->setText(currentStationName(*m_frm.EchoL));
+        break;
+    }
+    }
+    for (int line = 1; line <= lineCount; ++line) {
+        m_state.TaglineLines[std::size_t(line - 1)] = m_page.TxtLabelName[std::size_t(line)]->text();
+    }
+    m_frm.state.TaglineMinuteCount = 0;
+    m_frm.TimerNP.start();
+}
+
+} // namespace pg::tagline

@@ -1,0 +1,285 @@
+#include "TaglineFixture.h"
+#include "core/MessageService.h"
+#include "host/HostError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace pg;
+using core::FrmMain;
+using core::ProgramEnd;
+
+namespace {
+
+class TaglineSectionTest : public test::TaglineFixture
+{
+protected:
+    QStringList lineTexts() const
+    {
+        QStringList out;
+        for (int n = 1; n <= 6; ++n) {
+            out.append(line(n)->text());
+        }
+        return out;
+    }
+    QStringList storedLines() const
+    {
+        return QStringList(section->settings().TaglineLines.begin(), section->settings().TaglineLines.end());
+    }
+    bool anyInputMarked() const
+    {
+        for (int n = 1; n <= 6; ++n) {
+            if (core::isMarkedChanged(line(n))) {
+                return true;
+            }
+        }
+        return core::isMarkedChanged(page().TxtMinName);
+    }
+};
+
+QStringList six(std::initializer_list<const char16_t*> texts)
+{
+    QStringList out;
+    for (const char16_t* t : texts) {
+        out.append(QString::fromUtf16(t));
+    }
+    while (out.size() < 6) {
+        out.append(QString());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TaglineSectionTest, AMissingOrEmptyFileIsMadeFromTheStationsCurrentName)
+{
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "empty");
+        QFile::remove(dataPath("ponte_tl.dat"));
+        if (!missing) {
+            putData("ponte_tl.dat", QByteArray());
+        }
+        ASSERT_TRUE(startConnected());
+        EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nLink di prova\r\n"));
+        EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
+        EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
+        EXPECT_EQ(storedLines(), six({u"Link di prova"}));
+        EXPECT_EQ(section->settings().TaglinePeriod, 3);
+        EXPECT_TRUE(frm->TimerNP.isActive());
+        EXPECT_EQ(state.TaglineMinuteCount, 0);
+        EXPECT_TRUE(messages.shown().isEmpty());
+        EXPECT_FALSE(anyInputMarked());
+        EXPECT_FALSE(saveFrameRed());
+        closeProgram();
+    }
+}
+
+TEST_F(TaglineSectionTest, LoadingDropsBlankLinesAndTrailingBlanksAndCutsLongLines)
+{
+    ASSERT_TRUE(startWith("5\r\nUno   \r\n\r\n   \r\nCitt\xE0 10\xB0\r\n123456789012345678901234567890\r\n"));
+    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("5"));
+    EXPECT_EQ(section->settings().TaglinePeriod, 5);
+    EXPECT_EQ(lineTexts(), six({u"Uno", u"Citt\u00E0 10\u00B0", u"12345678901234567890123"}));
+    EXPECT_EQ(storedLines(), lineTexts());
+    EXPECT_EQ(dataBytes("ponte_tl.dat"),
+              QByteArray("5\r\nUno   \r\n\r\n   \r\nCitt\xE0 10\xB0\r\n123456789012345678901234567890\r\n"))
+        << "loading does not rewrite the file";
+}
+
+TEST_F(TaglineSectionTest, APeriodBelowOneMinuteLoadsAsThree)
+{
+    ASSERT_TRUE(startWith("0\r\nUno\r\n"));
+    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
+    EXPECT_EQ(section->settings().TaglinePeriod, 3);
+}
+
+TEST_F(TaglineSectionTest, SevenNameLinesEndTheStartUpWithTheInternalErrorMessage)
+{
+    const QByteArray file("1\r\nA\r\nB\r\nC\r\n\r\nD\r\nE\r\nF\r\nG\r\n");
+    EXPECT_FALSE(startWith(file));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 9", "Form_Load"));
+    EXPECT_EQ(lastExitCode, int(ProgramEnd::Fatal));
+    EXPECT_EQ(dataBytes("ponte_tl.dat"), file);
+    EXPECT_FALSE(frm->TimerNP.isActive());
+}
+
+TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
+{
+    struct Case
+    {
+        const char* operation;
+        std::int32_t number;
+        bool hostGone;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"GetName", 5, false, " 5"},
+        {"GetStationSettings", host::errnum::InvalidArgument, false, "-2147024809"},
+        {"GetName", host::errnum::RemoteMachineUnavailable, true, ""},
+        {"GetStationSettings", host::errnum::RpcCallFailed, true, ""},
+        {"GetName", host::errnum::NotLoggedIn, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " " + std::to_string(c.number));
+        messages.clear();
+        node.clearFaults();
+        beforeTaglineLoading = [this, c] { node.injectFault(c.operation, c.number, 1); };
+        EXPECT_FALSE(startConnected());
+        if (c.hostGone) {
+            EXPECT_TRUE(frm->isHostLost());
+            EXPECT_TRUE(messages.shown().isEmpty());
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].MsgBody, fatal(c.message, "Form_Load"));
+        }
+        EXPECT_FALSE(QFile::exists(dataPath("ponte_tl.dat")));
+        closeProgram();
+    }
+}
+
+TEST_F(TaglineSectionTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
+{
+    ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_tl.dat")));
+    putTaglineSwitch(true);
+    ASSERT_TRUE(startConnected());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
+        QStringLiteral("\r\nImpossibile leggere il file ponte_tl.dat: ")));
+    EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
+    EXPECT_TRUE(QFileInfo(dataPath("ponte_tl.dat")).isDir());
+    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
+    EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
+    EXPECT_TRUE(frm->TimerNP.isActive());
+}
+
+TEST_F(TaglineSectionTest, TheSwitchIsRestoredFromTheOptionsAndSavesThemWhenClicked)
+{
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "stored on" : "stored off");
+        ASSERT_TRUE(startWith("2\r\nUno\r\n", on));
+        const auto check = [this](bool expectOn) {
+            EXPECT_EQ(state.TaglineActive, expectOn ? 1 : 0);
+            EXPECT_EQ(button(5)->isHidden(), !expectOn);
+            EXPECT_EQ(button(4)->isHidden(), expectOn);
+            EXPECT_EQ(button(0)->isHidden(), !expectOn);
+            const controls::ImageButton* shown = expectOn ? button(5) : button(4);
+            EXPECT_EQ(shown->captionLabel()->text(), expectOn ? QStringLiteral("Disattiva questa sezione")
+                                                              : QStringLiteral("Attiva questa sezione"));
+            EXPECT_EQ(button(0)->captionLabel()->text(), QStringLiteral("Salva"));
+            EXPECT_EQ(page().TxtMinName->isEnabled(), expectOn);
+            for (int n = 1; n <= 6; ++n) {
+                EXPECT_EQ(line(n)->isEnabled(), expectOn) << n;
+            }
+            for (QLabel* label : page().LabelName) {
+                EXPECT_EQ(label->isEnabled(), expectOn) << label->objectName().toStdString();
+            }
+            EXPECT_EQ(dataBytes("opz.dat"),
+                      expectOn ? QByteArray("0\r\n0\r\n1\r\n0\r\n") : QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+        };
+        check(on);
+        (on ? button(5) : button(4))->click();
+        check(!on);
+        EXPECT_TRUE(frm->TimerNP.isActive()) << "the switch does not stop the Name cycling's timer";
+        EXPECT_EQ(stationName(), QStringLiteral("Link di prova")) << "no Name is put back";
+        closeProgram();
+    }
+}
+
+TEST_F(TaglineSectionTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
+{
+    struct Case
+    {
+        QStringList lines;
+        const char* period;
+        QString body;
+        const char* periodAfter;
+    };
+    const Case cases[] = {
+        {six({u"   ", u" ", u"", u"      ", u"", u" "}), "4",
+         QStringLiteral("\r\nIndicare almeno una riga per il cambio ciclico del dato Name "), "4"},
+        {six({u"Nuovo"}), "0", QStringLiteral("\r\nL'indicazione dei minuti é errata: minimo 1 minuto. "),
+         "1"},
+        {six({u"Nuovo"}), "", QStringLiteral("\r\nL'indicazione dei minuti é errata: minimo 1 minuto. "),
+         "1"},
+        {six({u"Nuovo"}), "ab", QStringLiteral("\r\nL'indicazione dei minuti é errata: minimo 1 minuto. "),
+         "1"},
+        {six({u"Nuovo", u"", u"Perch\u00E9 no"}), "4",
+         QStringLiteral("\r\nErrore nella riga 3° -> carattere non ammesso. "), "4"},
+        {six({u"", u"", u"", u"", u"", u"e\u0301"}), "4",
+         QStringLiteral("\r\nErrore nella riga 6° -> carattere non ammesso. "), "4"},
+    };
+    const QByteArray file("2\r\nUno\r\nDue\r\n");
+    ASSERT_TRUE(startWith(file));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        messages.clear();
+        type(c.lines, QString::fromLatin1(c.period));
+        save();
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgBody, c.body);
+        EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
+        EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindNotice);
+        EXPECT_EQ(messages.shown()[0].MsgButtons, core::MessageCall::buttonsOk);
+        EXPECT_EQ(page().TxtMinName->text(), QString::fromLatin1(c.periodAfter));
+        EXPECT_EQ(dataBytes("ponte_tl.dat"), file);
+        EXPECT_EQ(storedLines(), six({u"Uno", u"Due"}));
+        EXPECT_EQ(section->settings().TaglinePeriod, 2);
+        EXPECT_TRUE(saveFrameRed());
+        EXPECT_TRUE(anyInputMarked());
+    }
+}
+
+TEST_F(TaglineSectionTest, ASaveWritesTheWholeFileAsTypedAndTheNextStartCompactsIt)
+{
+    ASSERT_TRUE(startWith("2\r\nUno\r\nDue\r\n"));
+    // The accent of line 3 is typed as a separate mark; the person sees "à".
+    type(six({u"Primo  ", u"", u"Citta\u0300 10\u00B0", u"", u"\"Q\" [x]"}), QStringLiteral("7"));
+    EXPECT_TRUE(saveFrameRed());
+    save();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(dataBytes("ponte_tl.dat"),
+              QByteArray("7\r\nPrimo  \r\n\r\nCitt\xE0 10\xB0\r\n\r\n\"Q\" [x]\r\n\r\n"));
+    EXPECT_EQ(storedLines(), six({u"Primo  ", u"", u"Citt\u00E0 10\u00B0", u"", u"\"Q\" [x]"}));
+    EXPECT_EQ(section->settings().TaglinePeriod, 7);
+    EXPECT_FALSE(saveFrameRed());
+    EXPECT_FALSE(anyInputMarked());
+
+    closeProgram();
+    ASSERT_TRUE(startConnected());
+    EXPECT_EQ(lineTexts(), six({u"Primo", u"Citt\u00E0 10\u00B0", u"\"Q\" [x]"}));
+    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("7"));
+}
+
+TEST_F(TaglineSectionTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)
+{
+    ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_tl.dat")));
+    putTaglineSwitch(true);
+    ASSERT_TRUE(startConnected());
+    messages.clear();
+    type(six({u"Nuovo"}), QStringLiteral("4"));
+    save();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
+        QStringLiteral("\r\nImpossibile salvare il file ponte_tl.dat: ")));
+    EXPECT_TRUE(saveFrameRed());
+    EXPECT_TRUE(anyInputMarked());
+    EXPECT_EQ(storedLines(), six({u"Link di prova"}));
+    EXPECT_EQ(section->settings().TaglinePeriod, 3);
+}
+
+TEST_F(TaglineSectionTest, AnEditedInputIsMarkedUntilTheSave)
+{
+    ASSERT_TRUE(startWith("2\r\nUno\r\n"));
+    EXPECT_FALSE(anyInputMarked()) << "the start-up leaves no mark";
+    EXPECT_FALSE(saveFrameRed());
+    line(4)->setText(QStringLiteral("Quattro"));
+    EXPECT_TRUE(core::isMarkedChanged(line(4)));
+    EXPECT_FALSE(core::isMarkedChanged(line(1)));
+    EXPECT_TRUE(saveFrameRed());
+    page().TxtMinName->setText(QStringLiteral("9"));
+    EXPECT_TRUE(core::isMarkedChanged(page().TxtMinName));
+    save();
+    EXPECT_FALSE(anyInputMarked());
+    EXPECT_FALSE(saveFrameRed());
+}
