@@ -3,6 +3,7 @@
 #include "core/FrmMain.h"
 #include "link/LinkMonitor.h"
 #include "sections/sleep/SleepSection.h"
+#include "sections/tagline/TaglineSection.h"
 
 namespace pg::app {
 
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<QObject>> installSections(core::FrmMain& frm, link::
 {
     std::vector<std::unique_ptr<QObject>> installed;
     installed.push_back(std::make_unique<sections::sleep::SleepSection>(frm, linkMonitor));
+    installed.push_back(std::make_unique<tagline::TaglineSection>(frm));
     return installed;
 }
 
