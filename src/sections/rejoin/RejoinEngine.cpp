@@ -1,0 +1,227 @@
+#include "sections/rejoin/RejoinEngine.h"
+
+#include "controls/ImageButton.h"
+#include "core/FrmMain.h"
+#include "core/SharedState.h"
+#include "core/pages/PageParts.h"
+#include "core/pages/RejoinPage.h"
+#include "core/pages/SleepPage.h"
+#include "host/Clock.h"
+#include "host/HostError.h"
+#include "host/MainObject.h"
+#include "sections/rejoin/RejoinTexts.h"
+
+#include <QColor>
+#include <QLabel>
+
+namespace pg::rejoin {
+
+namespace {
+const QColor connectedColour(0, 64, 0);
+const QColor notConnectedColour(255, 0, 0);
+const QString procedure = QStringLiteral("TimerRec_Timer");
+const QString midnightDisconnect = QStringLiteral("00:05");
+const QString noonDisconnect = QStringLiteral("12:05");
+
+std::string toHost(const QString& text)
+{
+    return text.toStdString();
+}
+} // namespace
+
+RejoinEngine::RejoinEngine(core::FrmMain& frm, QObject* parent) : QObject(parent), m_frm(frm)
+{
+    connect(&frm.TimerRec, &QTimer::timeout, this, &RejoinEngine::TimerRec_Timer);
+}
+
+QDateTime RejoinEngine::now() const
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_frm.services.clock.now().time_since_epoch())
+            .count());
+}
+
+void RejoinEngine::setStatus(const QString& text, const QColor& colour)
+{
+    core::pageparts::setTextColor(m_frm.PageRejoin->LabelRec[4], colour);
+    m_frm.PageRejoin->LabelRec[4]->setText(text);
+}
+
+void RejoinEngine::setStatus(const QString& text)
+{
+    m_frm.PageRejoin->LabelRec[4]->setText(text);
+}
+
+void RejoinEngine::showCountdown()
+{
+    const core::SharedState& s = m_frm.state;
+    m_frm.PageRejoin->LabelRec[6]->setText(texts::countdown(qint64(s.RejoinPeriod) - s.RejoinMinuteCount));
+}
+
+void RejoinEngine::showConferenceStatus(bool connected)
+{
+    const QString& conference = m_frm.state.RejoinConference;
+    if (connected) {
+        setStatus(texts::connectedOnConference(conference), connectedColour);
+    } else {
+        setStatus(texts::notConnectedOnConference(conference), notConnectedColour);
+    }
+}
+
+bool RejoinEngine::step(const std::function<void()>& body)
+{
+    if (m_frm.hasEnded() || m_frm.isHostLost()) {
+        return false;
+    }
+    try {
+        body();
+    } catch (const host::HostError& e) {
+        return carryOn(e.number());
+    } catch (const std::exception&) {
+        m_frm.TimerRec.stop();
+        m_frm.ReportFatalError(procedure, core::FrmMain::unexpectedError);
+        return false;
+    }
+    // A host event raised by the call may have found the host gone.
+    return !m_frm.hasEnded() && !m_frm.isHostLost();
+}
+
+bool RejoinEngine::carryOn(std::int32_t number)
+{
+    core::SharedState& s = m_frm.state;
+    if (number == host::errnum::ConferenceNotFound) {
+        const QString report = texts::conferenceNotFound(s.RejoinConference);
+        setStatus(report);
+        m_frm.PageRejoin->Label1[2]->setText(texts::errorLine(text::hhmmss(now()), report));
+        return true;
+    }
+    if (number == host::errnum::ConnectTimeoutOrBusy) {
+        setStatus(texts::timeOutOrBusy(s.RejoinTarget));
+        return true;
+    }
+    m_frm.TimerRec.stop();
+    if (host::isHostGone(number, host::NotLoggedInMeans::HostGone)) {
+        m_frm.TimerNP.stop();
+        m_frm.HostLost();
+    } else {
+        // Stopped first, so that no tick runs while the message is open.
+        m_frm.ReportFatalError(procedure, number);
+    }
+    return false;
+}
+
+void RejoinEngine::TimerRec_Timer()
+{
+    if (m_frm.hasEnded() || m_frm.isHostLost()) {
+        return;
+    }
+    core::SharedState& s = m_frm.state;
+    host::MainObject& echoL = *m_frm.EchoL;
+    const QDateTime time = now();
+    const std::optional<QDateTime> previousTick = m_lastTick;
+    const bool previousTickHeld = m_lastTickHeld;
+    m_lastTick = time;
+
+    m_frm.ShowClockAndDate();                                                                         // 1
+    if (!step([&] { showConferenceStatus(echoL.IsConnectedTo(toHost(s.RejoinConference)) != 0); })) { // 2
+        return;
+    }
+    bool stationAccepted = true;
+    if (!step([&] { stationAccepted = m_frm.ControllaQRZ(); }) || !stationAccepted) { // 3
+        return;
+    }
+    if (!step([&] {
+            m_frm.LblLink[0]->setText(QString::fromStdString(echoL.GetStationSettings()->GetCallsign()));
+        }) ||
+        !step([&] {
+            m_frm.LblLink[1]->setText(QString::fromStdString(echoL.GetStationSettings()->GetName()));
+        }) ||
+        !step([&] {
+            m_frm.LblLink[2]->setText(QString::fromStdString(echoL.GetStationSettings()->GetLocation()));
+        })) {
+        return; // 4
+    }
+
+    // 5. The time of day is looked for since the previous tick only while the engine was held
+    // all along; otherwise the hold began in between and only the current minute counts.
+    if (s.RejoinRunning == 0 &&
+        m_reactivation.fire(s.ReactivationTime, previousTickHeld ? previousTick : std::nullopt, time)) {
+        reactivate();
+        if (m_frm.hasEnded() || m_frm.isHostLost()) {
+            return;
+        }
+    }
+    m_lastTickHeld = s.RejoinRunning == 0;
+    if (s.RejoinRunning != 1) {
+        return;
+    }
+
+    // 6.1 Likewise the twice-daily disconnect, only over a span the engine was running.
+    const std::optional<QDateTime> runningSince = previousTickHeld ? std::nullopt : previousTick;
+    if (s.TwiceDailyDisconnect == 1) {
+        const bool midnight = m_midnightDisconnect.fire(midnightDisconnect, runningSince, time);
+        const bool noon = m_noonDisconnect.fire(noonDisconnect, runningSince, time);
+        if ((midnight || noon) && !step([&] { echoL.DisconnectAll(); })) {
+            return;
+        }
+    }
+    s.RejoinMinuteCount = qint16(s.RejoinMinuteCount + 1); // 6.2
+    showCountdown();
+    if (s.RejoinMinuteCount >= s.RejoinPeriod) { // 6.3
+        check();
+    }
+}
+
+void RejoinEngine::reactivate()
+{
+    core::SharedState& s = m_frm.state;
+    s.RejoinRunning = 1;
+    s.RejoinMinuteCount = 1;
+    if (!step([&] { m_frm.EchoL->SetBusy(false); })) {
+        return;
+    }
+    m_frm.setLamp(core::FrmMain::lampBusy, false);
+    m_frm.PageRejoin->ImagePulsanteRec->setEnabled(true);
+    m_frm.PageSleep->ImagePulsanteOff[2]->show();
+    m_frm.PageSleep->ImagePulsanteOff[0]->setEnabled(true);
+    m_frm.TimerOff1.start();
+    m_frm.ImagePulsanteMain[0]->setEnabled(true);
+    m_frm.PageRejoin->LabelRec[7]->setText(texts::reactivated);
+}
+
+void RejoinEngine::check()
+{
+    core::SharedState& s = m_frm.state;
+    host::MainObject& echoL = *m_frm.EchoL;
+    const std::string conference = toHost(s.RejoinConference);
+
+    m_frm.PageRejoin->LabelRec[7]->setText(texts::noInformation);
+    s.RejoinMinuteCount = 0;
+    bool onConference = false;
+    if (!step([&] {
+            if (echoL.IsConnectedTo(conference) != 0) {
+                s.RejoinTarget = s.RejoinConference;
+                onConference = true;
+            }
+        })) {
+        return;
+    }
+    showCountdown();
+    if (onConference) {
+        setStatus(texts::connectedWith(s.RejoinTarget), connectedColour);
+        return;
+    }
+    // Elsewhere or nowhere: drop what there is and connect to the conference.
+    if (!step([&] { echoL.DisconnectAll(); })) {
+        return;
+    }
+    setStatus(texts::linkDisconnected, notConnectedColour);
+    setStatus(texts::connectionAttempt(s.RejoinConference));
+    s.RejoinTarget = s.RejoinConference;
+    if (!step([&] { echoL.ConnectTo(conference, true); })) {
+        return;
+    }
+    step([&] { showConferenceStatus(echoL.IsConnectedTo(conference) != 0); });
+}
+
+} // namespace pg::rejoin

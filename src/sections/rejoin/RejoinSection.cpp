@@ -1,0 +1,162 @@
+#include "sections/rejoin/RejoinSection.h"
+
+#include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
+#include "core/FrmMain.h"
+#include "core/MessageService.h"
+#include "core/SharedState.h"
+#include "core/pages/RejoinPage.h"
+#include "host/HostError.h"
+#include "host/MainObject.h"
+#include "sections/rejoin/RejoinSaveCheck.h"
+#include "sections/rejoin/RejoinTexts.h"
+#include "text/EightBitFile.h"
+#include "text/TextRules.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pg::rejoin {
+
+namespace {
+// The file has three lines; a damaged one is read only this far, so that it cannot fill memory.
+constexpr int maxFileLines = 3 * 1000;
+constexpr int maxLineLength = 256;
+} // namespace
+
+RejoinSection::RejoinSection(core::FrmMain& frm, QObject* parent) : QObject(parent), m_frm(frm), m_engine(frm)
+{
+    core::RejoinPage& page = *frm.PageRejoin;
+    frm.hooks.loadRejoinSettings = [this] { loadSettings(); };
+    for (QLineEdit* input : page.TextNomeConf) {
+        m_upperCase.watch(input);
+        connect(input, &QLineEdit::textChanged, this,
+                [this, input] { core::markChanged(input, m_frm.PageRejoin->ImagePulsanteRec); });
+    }
+    connect(page.ImagePulsanteRec, &QAbstractButton::clicked, this, &RejoinSection::ImagePulsanteRec_Click);
+}
+
+QString RejoinSection::filePath() const
+{
+    return m_frm.services.dataFile(QString::fromLatin1(rejoinFileName));
+}
+
+QString RejoinSection::writeFile(const RejoinSettings& settings) const
+{
+    return text::writeLinesAtomically(filePath(), rejoinFileLines(settings));
+}
+
+void RejoinSection::showMessage(const QString& body)
+{
+    m_frm.services.messages.ShowMessage(core::MessageCall::notice(body, texts::sectionTitle));
+}
+
+void RejoinSection::loadSettings()
+{
+    core::SharedState& s = m_frm.state;
+    core::RejoinPage& page = *m_frm.PageRejoin;
+    page.TextNomeConf[0]->clear();
+    page.TextNomeConf[1]->clear();
+
+    const RejoinSettings initial{QString(), s.RejoinPeriod, s.TwiceDailyDisconnect};
+    const text::ReadResult read = text::readLines(filePath(), maxFileLines, maxLineLength);
+    RejoinSettings settings;
+    if (read.error.isEmpty()) {
+        // A missing or empty file gives no lines, hence the defaults.
+        settings = normaliseRejoinFile(read.lines, initial, s.StationCallsign);
+        const QString error = writeFile(settings);
+        if (!error.isEmpty()) {
+            showMessage(texts::startFileError(error));
+        }
+    } else {
+        // Unreadable: the file is left as it is, for the user to mend; the engine runs on the defaults.
+        settings = normaliseRejoinFile({}, initial, s.StationCallsign);
+        showMessage(texts::startFileError(read.error));
+    }
+
+    page.TextNomeConf[0]->setText(settings.conference);
+    page.TextNomeConf[1]->setText(text::numberAsText(settings.period));
+    page.CheckDiscRec->setChecked(settings.twiceDailyDisconnect == 1);
+    s.RejoinConference = settings.conference;
+    s.RejoinPeriod = settings.period;
+    s.TwiceDailyDisconnect = settings.twiceDailyDisconnect;
+
+    // Host errors here belong to the start-up's own error handling.
+    m_engine.showConferenceStatus(m_frm.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
+    page.Label1[2]->clear();
+    m_engine.showCountdown();
+
+    s.RejoinRunning = 1;
+    s.RejoinMinuteCount = 1;
+    m_frm.TimerRec.start();
+    m_engine.TimerRec_Timer();
+}
+
+void RejoinSection::restorePeriod(qint16 old)
+{
+    m_frm.PageRejoin->TextNomeConf[1]->setText(text::numberAsText(old));
+    m_frm.state.RejoinPeriod = old;
+}
+
+void RejoinSection::ImagePulsanteRec_Click()
+{
+    core::RejoinPage& page = *m_frm.PageRejoin;
+    const qint16 old = m_frm.state.RejoinPeriod;
+    const SaveCheck check =
+        checkSave(page.TextNomeConf[0]->text(), page.TextNomeConf[1]->text(), m_frm.state.StationCallsign);
+    if (check.outcome == SaveCheck::Outcome::MissingConference) {
+        showMessage(texts::missingConference);
+        return;
+    }
+    if (check.showCapped) {
+        page.TextNomeConf[1]->setText(text::numberAsText(check.period));
+    }
+    if (check.outcome == SaveCheck::Outcome::InvalidPeriod) {
+        showMessage(texts::invalidPeriod);
+        restorePeriod(old);
+        return;
+    }
+    if (check.outcome == SaveCheck::Outcome::AskShortPeriod) {
+        const qint16 reply = m_frm.services.messages.ShowMessage(
+            core::MessageCall::question(texts::shortPeriodQuestion, texts::sectionTitle));
+        if (reply != core::replyYes) {
+            restorePeriod(old);
+            return;
+        }
+    }
+    // The period takes effect only now: no tick acts on one that is still being asked about.
+    store(check.period);
+}
+
+void RejoinSection::store(qint16 period)
+{
+    core::SharedState& s = m_frm.state;
+    core::RejoinPage& page = *m_frm.PageRejoin;
+    const RejoinSettings settings{page.TextNomeConf[0]->text(), period,
+                                  qint16(page.CheckDiscRec->isChecked() ? 1 : 0)};
+    const QString error = writeFile(settings);
+    if (!error.isEmpty()) {
+        // The old file stays whole and the settings in force stay as they were; the inputs keep
+        // their marks, as the values on the page are still unsaved.
+        showMessage(texts::saveFileError(error));
+        return;
+    }
+    core::clearChangeMarks(&page, page.ImagePulsanteRec);
+    s.RejoinPeriod = settings.period;
+    s.TwiceDailyDisconnect = settings.twiceDailyDisconnect;
+    s.RejoinConference = settings.conference;
+    try {
+        m_engine.showConferenceStatus(m_frm.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
+    } catch (const host::HostError& e) {
+        if (host::isHostGone(e.number(), host::NotLoggedInMeans::HostGone)) {
+            m_frm.HostLost();
+            return;
+        }
+        showMessage(texts::saveHostError(e.number()));
+    }
+    s.RejoinMinuteCount = 0;
+    page.LabelRec[6]->setText(texts::countdownAfterSave(s.RejoinPeriod));
+}
+
+} // namespace pg::rejoin

@@ -1,0 +1,275 @@
+#include "RejoinFixture.h"
+#include "core/ChangeMarks.h"
+#include "host/HostError.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pg;
+
+namespace {
+
+class RejoinSectionTest : public test::RejoinFixture
+{
+protected:
+    QColor saveFrame() const { return page().ImagePulsanteRec->frameColor(); }
+    void save() { page().ImagePulsanteRec->click(); }
+};
+
+const QString title = QStringLiteral("Sezione Ponte_Rejoin");
+const QString missingConference = QStringLiteral("\r\nIndicare il nome della Conferenza per l'AutoRejoin");
+const QString invalidPeriod = QStringLiteral(
+    "\r\nIndicare il valore dei minuti di controllo per l'AutoRejoin. \rValori ammessi: da 1 a 15 minuti ");
+const QString shortPeriod =
+    QStringLiteral("\r\nPer evitare errori sul software EchoLink, non é consigliabile effettuare "
+                   "\ril controllo per l'AutoRejoin ogni minuto oppure ogni 2 minuti. "
+                   "\rVuoi salvare le impostazioni dei minuti che hai indicato? ");
+
+} // namespace
+
+TEST_F(RejoinSectionTest, AFirstStartWritesTheDefaultsAndStartsTheEngine)
+{
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(fileBytes(), QByteArray("*ITALINK*\r\n3\r\n0\r\n"));
+    EXPECT_EQ(conferenceInput()->text(), QStringLiteral("*ITALINK*"));
+    EXPECT_EQ(minutesInput()->text(), QStringLiteral("3"));
+    EXPECT_FALSE(page().CheckDiscRec->isChecked());
+    EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+    EXPECT_EQ(state.RejoinPeriod, 3);
+    EXPECT_EQ(state.TwiceDailyDisconnect, 0);
+    EXPECT_EQ(state.RejoinRunning, 1);
+    EXPECT_TRUE(frm->TimerRec.isActive());
+    // The first tick ran at once: count 1, then 2.
+    EXPECT_EQ(state.RejoinMinuteCount, 2);
+    EXPECT_EQ(countdown(), countdownText(1));
+    EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *ITALINK*"));
+    EXPECT_EQ(statusColour(), QColor(255, 0, 0));
+    EXPECT_EQ(errorLine(), QString());
+    // The start-up's end clears the marks its own filling of the inputs made.
+    EXPECT_FALSE(core::isMarkedChanged(conferenceInput()));
+    EXPECT_FALSE(core::isMarkedChanged(minutesInput()));
+    EXPECT_EQ(saveFrame(), QColor(Qt::black));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray before;
+        const char* callsign;
+        QByteArray after;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"empty file", "", "QX1GG-L", "*ITALINK*\r\n3\r\n0\r\n", false},
+        {"period out of range", "*ORBIQUAD*\r\n20\r\n1\r\n", "QX1GG-L", "*ORBIQUAD*\r\n3\r\n1\r\n", true},
+        {"long-period station", "*ORBIQUAD*\r\n20\r\n1\r\n", "QX6EEE-L", "*ORBIQUAD*\r\n20\r\n1\r\n", true},
+        {"one line", "*TEST*", "QX1GG-L", "*TEST*\r\n3\r\n0\r\n", false},
+        {"line feeds only and extra lines", "*A*\n4\n1\n*B*\n5\n0\n", "QX1GG-L", "*B*\r\n5\r\n0\r\n", false},
+        {"blank name", "    \r\n4\r\n1 \r\n", "QX1GG-L", "*ITALINK*\r\n4\r\n0\r\n", false},
+        {"garbage bytes", QByteArray("\xff\x00\x81\r\n\x01\x02\r\n\xfe", 10), "QX1GG-L",
+         QByteArray("\xff\x00\x81\r\n3\r\n0\r\n", 11), false},
+        {"a name beyond the input's length is kept", "*UNNOMEMOLTOLUNGO*\r\n7\r\n0\r\n", "QX1GG-L",
+         "*UNNOMEMOLTOLUNGO*\r\n7\r\n0\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        section.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        messages.clear();
+        node.setCallsign(c.callsign);
+        writeFile(c.before);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(fileBytes(), c.after);
+        EXPECT_EQ(page().CheckDiscRec->isChecked(), c.checked);
+        EXPECT_EQ(state.TwiceDailyDisconnect, c.checked ? 1 : 0);
+        EXPECT_EQ(minutesInput()->text(), QString::number(state.RejoinPeriod));
+        EXPECT_TRUE(messages.shown().isEmpty());
+    }
+}
+
+TEST_F(RejoinSectionTest, AnUnreadableFileIsLeftAloneAndTheDefaultsRun)
+{
+    ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_rj.dat")));
+    ASSERT_TRUE(startProgram());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().at(0).MsgBody.startsWith(
+        QStringLiteral("\r\nImpossibile leggere o scrivere il file ponte_rj.dat: ")));
+    EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
+    EXPECT_TRUE(QFileInfo(filePath()).isDir());
+    EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+    EXPECT_EQ(state.RejoinPeriod, 3);
+    EXPECT_TRUE(frm->TimerRec.isActive());
+}
+
+TEST_F(RejoinSectionTest, TypingGoesInUpperCaseAndMarksTheInput)
+{
+    ASSERT_TRUE(startProgram());
+    conferenceInput()->clear();
+    QTest::keyClicks(conferenceInput(), QStringLiteral("*test*"));
+    QTest::sendKeyEvent(QTest::Click, conferenceInput(), Qt::Key_Egrave, QStringLiteral("è"), Qt::NoModifier);
+    EXPECT_EQ(conferenceInput()->text(), QStringLiteral("*TEST*È"));
+    EXPECT_TRUE(core::isMarkedChanged(conferenceInput()));
+    EXPECT_FALSE(core::isMarkedChanged(minutesInput()));
+    EXPECT_EQ(saveFrame(), QColor(255, 0, 0));
+
+    // The limit of ten characters holds for upper-cased typing too.
+    QTest::keyClicks(conferenceInput(), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(conferenceInput()->text(), QStringLiteral("*TEST*ÈABC"));
+
+    minutesInput()->selectAll();
+    QTest::keyClicks(minutesInput(), QStringLiteral("1x5"));
+    EXPECT_EQ(minutesInput()->text(), QStringLiteral("1X"));
+    EXPECT_TRUE(core::isMarkedChanged(minutesInput()));
+    // Nothing takes effect before the save.
+    EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+    EXPECT_EQ(state.RejoinPeriod, 3);
+}
+
+TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
+{
+    struct Case
+    {
+        const char* callsign;
+        const char* conference;
+        const char* minutes;
+        int reply;          // to the question, when one is asked
+        QStringList bodies; // the messages, in order
+        const char* shown;  // the minutes input afterwards
+        int period;         // RejoinPeriod afterwards
+        bool written;       // ponte_rj.dat rewritten
+    };
+    const Case cases[] = {
+        {"QX1GG-L", "", "16", 0, {missingConference}, "16", 4, false},
+        {"QX1GG-L", "*TEST*", "0", 0, {invalidPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "16", 0, {invalidPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "AB", 0, {invalidPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "99", 0, {invalidPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "", 0, {invalidPeriod}, "4", 4, false},
+        {"QX6EEE-L", "*TEST*", "16", 0, {}, "16", 16, true},
+        {"QX6EEE-L", "*TEST*", "45", 0, {}, "45", 45, true},
+        {"QX6EEE-L", "*TEST*", "99", 0, {}, "60", 60, true},
+        {"QX6EEE-L", "*TEST*", "0", 0, {invalidPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "1", 1, {shortPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "2", 1, {shortPeriod}, "4", 4, false},
+        {"QX1GG-L", "*TEST*", "1", 0, {shortPeriod}, "1", 1, true},
+        {"QX1GG-L", "*TEST*", "2", 0, {shortPeriod}, "2", 2, true},
+        {"QX1GG-L", "*TEST*", "3", 0, {}, "3", 3, true},
+        {"QX1GG-L", "*TEST*", "15", 0, {}, "15", 15, true},
+        {"QX1GG-L", "   ", "5", 0, {}, "5", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.callsign) + " '" + c.conference + "' '" + c.minutes + "'");
+        section.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        messages.clear();
+        node.setCallsign(c.callsign);
+        ASSERT_TRUE(startWith("*ITALINK*", 4));
+        const QByteArray before = fileBytes();
+        conferenceInput()->setText(QString::fromLatin1(c.conference));
+        minutesInput()->setText(QString::fromLatin1(c.minutes));
+        messages.clear();
+        messages.reply(qint16(c.reply));
+
+        save();
+        EXPECT_EQ(messages.bodies(), c.bodies);
+        for (const core::MessageCall& shown : messages.shown()) {
+            EXPECT_EQ(shown.MsgTitle, title);
+            EXPECT_EQ(shown.MsgKind, shown.MsgBody == shortPeriod ? 5 : 1);
+            EXPECT_EQ(shown.MsgButtons, shown.MsgBody == shortPeriod ? 1 : 0);
+        }
+        EXPECT_EQ(minutesInput()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(state.RejoinPeriod, c.period);
+        if (c.written) {
+            EXPECT_EQ(fileBytes(), QByteArray(c.conference) + "\r\n" + QByteArray(c.shown) + "\r\n0\r\n");
+            EXPECT_EQ(state.RejoinConference, QString::fromLatin1(c.conference));
+            EXPECT_EQ(state.RejoinMinuteCount, 0);
+            EXPECT_EQ(countdown(), QStringLiteral("Mancano %1 minuti al prossimo controllo Rejoin sulla "
+                                                  "Conferenza indicata")
+                                       .arg(c.period));
+            EXPECT_FALSE(core::isMarkedChanged(conferenceInput()));
+            EXPECT_FALSE(core::isMarkedChanged(minutesInput()));
+            EXPECT_EQ(saveFrame(), QColor(Qt::black));
+        } else {
+            EXPECT_EQ(fileBytes(), before);
+            EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+            EXPECT_EQ(state.RejoinMinuteCount, 2) << "the count goes on";
+        }
+    }
+}
+
+TEST_F(RejoinSectionTest, TheSaveTakesTheCheckBoxAndReportsTheLink)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 3));
+    page().CheckDiscRec->setChecked(true);
+    EXPECT_EQ(state.TwiceDailyDisconnect, 0) << "ticking the box alone changes nothing";
+
+    node.stationConnects("*TEST*");
+    conferenceInput()->setText(QStringLiteral("*TEST*"));
+    save();
+    EXPECT_EQ(fileBytes(), QByteArray("*TEST*\r\n3\r\n1\r\n"));
+    EXPECT_EQ(state.TwiceDailyDisconnect, 1);
+    EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio è connesso sulla Conferenza *TEST*"));
+    EXPECT_EQ(statusColour(), QColor(0, 64, 0));
+
+    page().CheckDiscRec->setChecked(false);
+    conferenceInput()->setText(QStringLiteral("*ITALINK*"));
+    save();
+    EXPECT_EQ(fileBytes(), QByteArray("*ITALINK*\r\n3\r\n0\r\n"));
+    EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *ITALINK*"));
+    EXPECT_EQ(statusColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(RejoinSectionTest, ASaveThatCannotWriteKeepsTheOldFileAndSettings)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 4));
+    const QByteArray before = fileBytes();
+    state.RejoinMinuteCount = 2;
+    conferenceInput()->setText(QStringLiteral("*TEST*"));
+    minutesInput()->setText(QStringLiteral("6"));
+    // The data folder is gone from under the program.
+    services.dataDir = dataDir.filePath(QStringLiteral("missing"));
+
+    save();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().at(0).MsgBody.startsWith(
+        QStringLiteral("\r\nImpossibile salvare le impostazioni nel file ponte_rj.dat: ")));
+    EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+    EXPECT_EQ(state.RejoinPeriod, 4);
+    EXPECT_EQ(state.RejoinMinuteCount, 2);
+    EXPECT_TRUE(core::isMarkedChanged(conferenceInput())) << "the page still holds unsaved values";
+    EXPECT_EQ(saveFrame(), QColor(255, 0, 0));
+}
+
+TEST_F(RejoinSectionTest, AHostErrorDuringTheSave)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 4));
+    conferenceInput()->setText(QStringLiteral("*TEST*"));
+    node.injectFault("IsConnectedTo", static_cast<std::int32_t>(0x80004005u));
+    save();
+    ASSERT_EQ(messages.bodies(),
+              QStringList{QStringLiteral("\r\nImpostazioni salvate, ma non é stato possibile "
+                                         "verificare la connessione: \rerrore codice "
+                                         "-2147467259")});
+    EXPECT_EQ(fileBytes(), QByteArray("*TEST*\r\n4\r\n0\r\n"));
+    EXPECT_EQ(state.RejoinConference, QStringLiteral("*TEST*"));
+    EXPECT_EQ(state.RejoinMinuteCount, 0);
+    EXPECT_FALSE(frm->hasEnded());
+
+    messages.clear();
+    node.injectFault("IsConnectedTo", host::errnum::RemoteMachineUnavailable);
+    save();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(frm->isHostLost());
+    EXPECT_FALSE(frm->TimerRec.isActive());
+}
