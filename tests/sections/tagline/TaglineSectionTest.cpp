@@ -283,3 +283,12 @@ TEST_F(TaglineSectionTest, AnEditedInputIsMarkedUntilTheSave)
     EXPECT_FALSE(anyInputMarked());
     EXPECT_FALSE(saveFrameRed());
 }
+
+TEST_F(TaglineSectionTest, ALongStationNameIsKeptWholeInTheDefaultFileAndCutInTheInput)
+{
+    node.setName("Ponte radio della collina nord");
+    ASSERT_TRUE(startConnected());
+    EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nPonte radio della collina nord\r\n"));
+    EXPECT_EQ(line(1)->text(), QStringLiteral("Ponte radio della colli"));
+    EXPECT_EQ(storedLines(), six({u"Ponte radio della colli"}));
+}
