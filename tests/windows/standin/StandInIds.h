@@ -31,13 +31,27 @@
 #define SI_EV_CARRIERDETECT 0x29
 #define SI_EV_CHATTEXTRECEIVED 0x5
 
-/* IStandInControl::Raise: when the event is raised, and how its arguments travel. */
+/* The control interface's members. */
+#define SI_CTL_RESET 1
+#define SI_CTL_SETRESULT 2
+#define SI_CTL_FAIL 3
+#define SI_CTL_RAISE 4
+#define SI_CTL_RAISEDURING 5
+#define SI_CTL_TAKELOG 6
+#define SI_CTL_PROVIDECLASSINFO 7
+#define SI_CTL_SINKCOUNT 8
+#define SI_CTL_PROCESSID 9
+#define SI_CTL_VANISH 10
+
+/* DStandInControl::Raise: when the event is raised, and how its arguments travel. */
 #define SI_RAISE_NOW 0
 #define SI_RAISE_FROM_TIMER 1
 #define SI_RAISE_FROM_THREAD 2
 #define SI_RAISE_BYREF 8
 
-/* IStandInControl::Fail: once or always; as an exception (scode or wCode) or as the call's result. */
+/* DStandInControl::Fail: once or always; as an exception (scode or wCode), as the call's result,
+   or by the server's process ending. */
 #define SI_FAIL_ALWAYS 1
 #define SI_FAIL_AS_RESULT 2
 #define SI_FAIL_AS_WCODE 4
+#define SI_FAIL_BY_VANISHING 8 /* the server process ends inside the call */
