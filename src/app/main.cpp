@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/SimulatedSystemServices.h"
+#include "core/SystemServices.h"
 #include "core/FrmMain.h"
 #include "host/Clock.h"
 #include "host/SimulatedHost.h"
@@ -69,6 +70,17 @@ int main(int argc, char* argv[])
     const host::SimulatedNodeConfig config = host::SimulatedNodeConfig::load(dataDir);
     host::SimulatedNode node(config.setup, *clock);
     host::SimulatedNodeDriver driver(node);
+    // What the simulated world records that a script cannot ask once this process has ended.
+    node.addObserver([&node, wasRunning = true, wasPoweredOff = false]() mutable {
+        if (wasRunning && !node.state().running) {
+            std::fprintf(stderr, "Nodo simulato: il programma EchoLink è stato chiuso\n");
+        }
+        if (!wasPoweredOff && node.state().poweredOff) {
+            std::fprintf(stderr, "Nodo simulato: comando di spegnimento del PC registrato (%s)\n", core::powerOffCommand);
+        }
+        wasRunning = node.state().running;
+        wasPoweredOff = node.state().poweredOff;
+    });
     host::SimulatedNodeWindow simulatorWindow(driver);
     simulatorWindow.show();
     host::SimulatedNodeServer server(driver);
