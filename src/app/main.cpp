@@ -71,7 +71,9 @@ int main(int argc, char* argv[])
     host::SimulatedNode node(config.setup, *clock);
     host::SimulatedNodeDriver driver(node);
     // What the simulated world records that a script cannot ask once this process has ended.
-    node.addObserver([&node, wasRunning = true, wasPoweredOff = false]() mutable {
+    bool wasRunning = true;
+    bool wasPoweredOff = false;
+    node.addObserver([&node, &wasRunning, &wasPoweredOff] {
         if (wasRunning && !node.state().running) {
             std::fprintf(stderr, "Nodo simulato: il programma EchoLink è stato chiuso\n");
         }
