@@ -1,0 +1,237 @@
+#include "sections/kerchunk/KerchunkEngine.h"
+
+#include "controls/ImageButton.h"
+#include "core/FrmMain.h"
+#include "core/MessageService.h"
+#include "core/SharedState.h"
+#include "core/pages/KerchunkPage.h"
+#include "host/Clock.h"
+#include "host/HostError.h"
+#include "host/MainObject.h"
+#include "sections/kerchunk/KerchunkLog.h"
+#include "sections/kerchunk/KerchunkPageView.h"
+#include "sections/kerchunk/KerchunkSettings.h"
+#include "sections/kerchunk/KerchunkTexts.h"
+#include "text/TextRules.h"
+
+#include <QDateTime>
+#include <QLabel>
+
+namespace pg::kerchunk {
+
+namespace {
+
+QDateTime localNow(const host::Clock& clock)
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()).count());
+}
+
+} // namespace
+
+KerchunkEngine::KerchunkEngine(core::FrmMain& frm, const KerchunkSettings& settings, QString logPath,
+                               QObject* parent)
+    : QObject(parent), m_frm(frm), m_settings(settings), m_logPath(std::move(logPath))
+{
+    connect(&frm.TimerRXlocale, &QTimer::timeout, this, &KerchunkEngine::TimerRXlocale_Timer);
+    connect(&frm.TimerReset, &QTimer::timeout, this, &KerchunkEngine::TimerReset_Timer);
+    connect(&frm.TimerLO, &QTimer::timeout, this, &KerchunkEngine::TimerLO_Timer);
+}
+
+core::KerchunkPage& KerchunkEngine::page()
+{
+    return *m_frm.PageKerchunk;
+}
+
+void KerchunkEngine::lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden)
+{
+    for (int lamp : shown) {
+        m_frm.setLamp(lamp, true);
+    }
+    for (int lamp : hidden) {
+        m_frm.setLamp(lamp, false);
+    }
+}
+
+void KerchunkEngine::EchoL_RX(bool bRX)
+{
+    if (bRX) {
+        lamps({0, 1}, {2, 3});
+    } else {
+        lamps({}, {0, 1});
+    }
+}
+
+void KerchunkEngine::EchoL_PTT(bool bPTT)
+{
+    if (bPTT) {
+        lamps({1}, {0});
+    } else {
+        lamps({}, {0, 1, 2, 3});
+    }
+}
+
+void KerchunkEngine::EchoL_CarrierDetect(bool bCD)
+{
+    if (m_frm.state.SectionsEnabled != 1) {
+        return;
+    }
+    if (bCD) {
+        lamps({2}, {});
+    } else {
+        lamps({}, {2});
+    }
+}
+
+void KerchunkEngine::EchoL_TX(bool bTX)
+{
+    const core::SharedState& s = m_frm.state;
+    if (s.SectionsEnabled != 1) {
+        return;
+    }
+    core::KerchunkPage& p = page();
+    if (bTX) {
+        lamps({2, 3}, {0, 1});
+        if (s.KerchunkActive != 1 || m_frm.TimerLO.isActive()) {
+            return; // during a procedure, or with the section off, receives are not counted
+        }
+        if (m_series.receiveBegins()) {
+            view::setDurationsIdle(p);
+            p.LabelKerchunk[view::resetProgress]->setText(texts::minutesPassed(text::numberInMessage(0)));
+            m_frm.TimerReset.start(); // a new series counts its reset time from its own first receive
+            view::setButtonShown(p, view::saveButton, false);
+            view::setInputsEnabled(p, false);
+        } else if (!m_frm.TimerReset.isActive()) {
+            // A series interrupted by a link loss goes on: so does its reset time, so that it can
+            // still run out.
+            m_frm.TimerReset.start();
+        }
+        m_frm.TimerRXlocale.start();
+        return;
+    }
+    lamps({}, {2, 3});
+    if (s.KerchunkActive != 1) {
+        return;
+    }
+    m_frm.TimerRXlocale.stop();
+    if (m_series.receiveEnds()) {
+        ControllaRXlocali();
+    }
+}
+
+void KerchunkEngine::TimerRXlocale_Timer()
+{
+    m_frm.guarded(QStringLiteral("TimerRXlocale_Timer"), [this] {
+        const int n = m_series.secondPassed();
+        if (n >= 1 && n <= LocalRxSeries::seriesLength) {
+            page().LabelKerchunk[std::size_t(view::firstDuration + n - 1)]->setText(
+                texts::seconds(text::numberAsText(m_series.LocalRxSeconds[std::size_t(n)])));
+        }
+    });
+}
+
+void KerchunkEngine::TimerReset_Timer()
+{
+    m_frm.guarded(QStringLiteral("TimerReset_Timer"), [this] {
+        core::KerchunkPage& p = page();
+        const bool reached = m_series.resetMinutePassed(m_settings.DetectionResetMinutes);
+        if (!reached) {
+            p.LabelKerchunk[view::resetProgress]->setText(
+                texts::minutesPassed(text::numberInMessage(m_series.ResetMinuteCount)));
+            return;
+        }
+        p.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
+        m_frm.TimerReset.stop();
+        if (!m_frm.TimerLO.isActive()) {
+            m_series.clear();
+            view::setDurationsIdle(p);
+            view::setButtonShown(p, view::saveButton, true);
+            view::setInputsEnabled(p, true);
+        }
+    });
+}
+
+void KerchunkEngine::TimerLO_Timer()
+{
+    m_frm.guarded(QStringLiteral("TimerLO_Timer"), [this] {
+        core::KerchunkPage& p = page();
+        const bool usedUp = m_series.listenOnlyMinutePassed(m_settings.ListenOnlyMinutes);
+        if (!usedUp) {
+            p.LabelKerchunk[view::listenOnlyProgress]->setText(
+                texts::minutesPassed(text::numberInMessage(m_series.ListenOnlyMinuteCount)));
+            return;
+        }
+        m_frm.TimerLO.stop();
+        m_frm.EchoL->SetListenOnly(false);
+        m_frm.setLamp(core::FrmMain::lampListenOnly, false);
+        view::setDurationsIdle(p);
+        m_series.clear();
+        view::setStatusLines(p, QString(), QString());
+        p.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
+        view::setButtonShown(p, view::saveButton, true);
+        view::setButtonShown(p, view::cancelButton, false);
+        view::setInputsEnabled(p, true);
+        p.ImageKerchunk->hide();
+    });
+}
+
+void KerchunkEngine::ControllaRXlocali()
+{
+    core::SharedState& s = m_frm.state;
+    if (s.SectionsEnabled == 0) {
+        return;
+    }
+    const QString date = logDate(localNow(m_frm.services.clock).date());
+    if (!m_series.allShorterThan(m_settings.KerchunkThreshold)) {
+        return; // not a kerchunk series: nothing shown, nothing logged
+    }
+    core::KerchunkPage& p = page();
+    m_logError.clear();
+    // Every error here ends the program with this procedure's name, the host's included.
+    try {
+        s.ListenOnlyState = m_frm.EchoL->GetListenOnly();
+        const QString detected = texts::seriesDetected(text::numberInMessage(m_settings.KerchunkThreshold));
+        if (s.ListenOnlyState != 0) {
+            view::setStatusLines(p, detected, texts::procedureNotStarted());
+            appendLogRecord(false, date);
+        } else {
+            p.ImageKerchunk->show();
+            view::setStatusLines(p, detected,
+                                 texts::procedureStarted(text::numberInMessage(m_settings.ListenOnlyMinutes)));
+            m_frm.EchoL->SetListenOnly(true);
+            m_frm.setLamp(core::FrmMain::lampListenOnly, true);
+            appendLogRecord(true, date);
+            m_series.ListenOnlyMinuteCount = 0;
+            p.LabelKerchunk[view::listenOnlyProgress]->setText(texts::minutesPassed(text::numberInMessage(0)));
+            m_frm.TimerLO.start();
+            view::setInputsEnabled(p, false);
+            view::setButtonShown(p, view::saveButton, false);
+            view::setButtonShown(p, view::resetButton, false);
+            view::setButtonShown(p, view::cancelButton, true);
+        }
+    } catch (const host::HostError& e) {
+        m_frm.ReportFatalError(QStringLiteral("ControllaRXlocali"), e.number());
+        return;
+    } catch (const std::exception&) {
+        m_frm.ReportFatalError(QStringLiteral("ControllaRXlocali"), core::FrmMain::unexpectedError);
+        return;
+    }
+    // Reported only now: the procedure, already under way, must not wait for the message's "OK".
+    if (!m_logError.isEmpty()) {
+        m_frm.services.messages.ShowMessage(core::MessageCall::notice(
+            QStringLiteral("\r\n") + texts::logNotWritten(m_logError), texts::sectionTitle()));
+    }
+}
+
+void KerchunkEngine::appendLogRecord(bool started, const QString& date)
+{
+    RecordValues values;
+    values.date = date;
+    values.time = text::hhmmss(localNow(m_frm.services.clock));
+    values.thresholdSeconds = m_settings.KerchunkThreshold;
+    values.durations = {m_series.LocalRxSeconds[1], m_series.LocalRxSeconds[2], m_series.LocalRxSeconds[3]};
+    values.listenOnlyMinutes = m_settings.ListenOnlyMinutes;
+    m_logError = appendRecord(m_logPath, logRecord(started ? RecordKind::Started : RecordKind::NotStarted, values));
+}
+
+} // namespace pg::kerchunk

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "host/HostEvents.h"
+#include "sections/kerchunk/LocalRxSeries.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace pg::core {
+class FrmMain;
+class KerchunkPage;
+} // namespace pg::core
+
+namespace pg::kerchunk {
+
+struct KerchunkSettings;
+
+// Follows the node's local receives: drives the lamps of the RX, PTT, TX and carrier events, counts
+// and times the receives of a series, and puts the node in listen-only for a while after three
+// short ones, logging each decision.
+class KerchunkEngine : public QObject, public host::HostEvents
+{
+    Q_OBJECT
+public:
+    KerchunkEngine(core::FrmMain& frm, const KerchunkSettings& settings, QString logPath,
+                   QObject* parent = nullptr);
+
+    void EchoL_RX(bool bRX);
+    void EchoL_PTT(bool bPTT);
+    void EchoL_TX(bool bTX);
+    void EchoL_CarrierDetect(bool bCD);
+
+    void TimerRXlocale_Timer();
+    void TimerReset_Timer();
+    void TimerLO_Timer();
+    void ControllaRXlocali();
+
+    LocalRxSeries& series() { return m_series; }
+    const LocalRxSeries& series() const { return m_series; }
+    const QString& logPath() const { return m_logPath; }
+
+    // The host events, as the main window hands them on.
+    void RX(bool bRX) override { EchoL_RX(bRX); }
+    void PTT(bool bPTT) override { EchoL_PTT(bPTT); }
+    void TX(bool bTX) override { EchoL_TX(bTX); }
+    void CarrierDetect(bool bCD) override { EchoL_CarrierDetect(bCD); }
+
+private:
+    void appendLogRecord(bool started, const QString& date);
+    void lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden);
+    core::KerchunkPage& page();
+
+    core::FrmMain& m_frm;
+    const KerchunkSettings& m_settings;
+    QString m_logPath;
+    LocalRxSeries m_series;
+    QString m_logError; // a record that could not be written, reported once the evaluation is done
+};
+
+} // namespace pg::kerchunk

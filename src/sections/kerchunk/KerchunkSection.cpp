@@ -1,0 +1,265 @@
+#include "sections/kerchunk/KerchunkSection.h"
+
+#include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
+#include "core/FrmMain.h"
+#include "core/MessageService.h"
+#include "core/SharedState.h"
+#include "core/pages/KerchunkPage.h"
+#include "host/HostError.h"
+#include "host/MainObject.h"
+#include "sections/kerchunk/KerchunkPageView.h"
+#include "sections/kerchunk/KerchunkTexts.h"
+#include "sections/kerchunk/LogSnapshot.h"
+#include "sections/kerchunk/VisualLog.h"
+#include "text/TextRules.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pg::kerchunk {
+
+namespace {
+const QString clickProcedure = QStringLiteral("ImagePulsanteKerchunk_Click");
+}
+
+KerchunkSection::KerchunkSection(core::FrmMain& frm, QObject* parent)
+    : QObject(parent), m_frm(frm), m_engine(frm, m_settings, frm.services.dataFile(texts::logFileName()))
+{
+    showViewer = [](VisualLog& viewer) { viewer.exec(); };
+    frm.addEventHandler(&m_engine);
+    frm.hooks.loadKerchunkSettings = [this] { LoadKerchunkSettings(); };
+    frm.hooks.restoreSection[1] = [this](bool on) { on ? switchOn() : switchOff(); };
+    core::KerchunkPage& page = *frm.PageKerchunk;
+    for (int i = 0; i < static_cast<int>(page.ImagePulsanteKerchunk.size()); ++i) {
+        connect(page.ImagePulsanteKerchunk[std::size_t(i)], &QAbstractButton::clicked, this,
+                [this, i] { ImagePulsanteKerchunk_Click(i); });
+    }
+    for (int i = 0; i < static_cast<int>(page.TextMin.size()); ++i) {
+        // Only what a person types marks a value unsaved; the program's own writes do not.
+        connect(page.TextMin[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { TextMin_Change(i); });
+    }
+}
+
+QString KerchunkSection::settingsPath() const
+{
+    return m_frm.services.dataFile(texts::settingsFileName());
+}
+
+QString KerchunkSection::logPath() const
+{
+    return m_engine.logPath();
+}
+
+void KerchunkSection::notice(const QString& text)
+{
+    m_frm.services.messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\n") + text, texts::sectionTitle()));
+}
+
+void KerchunkSection::LoadKerchunkSettings()
+{
+    const SettingsLoad load = loadSettingsFile(settingsPath());
+    if (load.errorNumber != 0) {
+        // The start-up reports it as its own fatal error.
+        throw host::HostError(load.errorNumber, "ponte_kc.dat");
+    }
+    m_settings = load.settings;
+    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    page.TextMin[0]->setText(text::numberAsText(m_settings.KerchunkThreshold));
+    page.TextMin[1]->setText(text::numberAsText(m_settings.ListenOnlyMinutes));
+    page.TextMin[2]->setText(text::numberAsText(m_settings.DetectionResetMinutes));
+
+    view::setDurationsIdle(page);
+    m_engine.series().clear();
+    view::setStatusLines(page, QString(), QString());
+    page.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
+    page.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
+    page.ImageKerchunk->hide();
+    view::setButtonShown(page, view::cancelButton, false);
+}
+
+void KerchunkSection::ImagePulsanteKerchunk_Click(int element)
+{
+    switch (element) {
+    case view::saveButton:
+        save();
+        break;
+    case view::cancelButton:
+        cancel();
+        break;
+    case view::switchOnPicture:
+        switchOn();
+        break;
+    case view::switchOffPicture:
+        switchOff();
+        break;
+    case view::resetButton:
+        resetNow();
+        break;
+    case view::logButton:
+        viewLog();
+        break;
+    default:
+        break;
+    }
+}
+
+void KerchunkSection::TextMin_Change(int element)
+{
+    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    core::markChanged(page.TextMin[std::size_t(element)], page.ImagePulsanteKerchunk[view::saveButton]);
+}
+
+void KerchunkSection::switchOn()
+{
+    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    view::setButtonShown(page, view::switchOnPicture, false);
+    view::setButtonShown(page, view::switchOffPicture, true);
+    view::setSentenceEnabled(page, true);
+    view::setInputsEnabled(page, true);
+    view::setButtonShown(page, view::saveButton, true);
+    view::setButtonShown(page, view::resetButton, true);
+    view::setButtonShown(page, view::cancelButton, false);
+    m_frm.state.KerchunkActive = 1;
+    m_frm.SaveOptions();
+}
+
+void KerchunkSection::switchOff()
+{
+    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    view::setButtonShown(page, view::switchOnPicture, true);
+    view::setButtonShown(page, view::switchOffPicture, false);
+    view::setSentenceEnabled(page, false);
+    view::setInputsEnabled(page, false);
+    view::setButtonShown(page, view::saveButton, false);
+    view::setButtonShown(page, view::resetButton, false);
+    view::setButtonShown(page, view::cancelButton, false);
+    m_frm.state.KerchunkActive = 0;
+    m_frm.SaveOptions();
+    m_frm.TimerReset.stop();
+    m_frm.TimerRXlocale.stop();
+
+    LocalRxSeries& series = m_engine.series();
+    view::setDurationsIdle(page);
+    series.clear();
+    series.ResetMinuteCount = 0;
+    series.ListenOnlyMinuteCount = 0;
+    page.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
+    page.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
+    view::setStatusLines(page, QString(), QString());
+    page.ImageKerchunk->hide();
+
+    if (m_frm.TimerLO.isActive()) {
+        m_frm.TimerLO.stop();
+        m_frm.guarded(clickProcedure, [this] {
+            m_frm.EchoL->SetListenOnly(false);
+            m_frm.setLamp(core::FrmMain::lampListenOnly, false);
+            notice(texts::switchOffDuringProcedure());
+        });
+    }
+}
+
+void KerchunkSection::save()
+{
+    if (m_frm.state.SectionsEnabled != 1) {
+        return;
+    }
+    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    const SaveCheck check = checkSaveInputs(page.TextMin[0]->text(), page.TextMin[1]->text(), page.TextMin[2]->text());
+    // Each message waits for its "OK"; the inputs change between them as the checks go.
+    if (!check.thresholdMessage.isEmpty()) {
+        notice(check.thresholdMessage);
+    }
+    m_settings.KerchunkThreshold = check.settings.KerchunkThreshold;
+    page.TextMin[0]->setText(text::numberAsText(m_settings.KerchunkThreshold));
+    if (!check.listenOnlyMessage.isEmpty()) {
+        notice(check.listenOnlyMessage);
+    }
+    m_settings.ListenOnlyMinutes = check.settings.ListenOnlyMinutes;
+    page.TextMin[1]->setText(text::numberAsText(m_settings.ListenOnlyMinutes));
+    if (!check.resetRangeMessage.isEmpty()) {
+        notice(check.resetRangeMessage);
+    }
+    if (!check.resetOrderMessage.isEmpty()) {
+        notice(check.resetOrderMessage);
+    }
+    m_settings.DetectionResetMinutes = check.settings.DetectionResetMinutes;
+    page.TextMin[2]->setText(text::numberAsText(m_settings.DetectionResetMinutes));
+    core::clearChangeMarks(&page, page.ImagePulsanteKerchunk[view::saveButton]);
+
+    const QString error = writeSettingsFile(settingsPath(), m_settings);
+    if (!error.isEmpty()) {
+        // The values hold until the program ends, but the file does not have them: say so, and
+        // keep the marks of unsaved values.
+        for (QLineEdit* input : page.TextMin) {
+            core::markChanged(input, page.ImagePulsanteKerchunk[view::saveButton]);
+        }
+        notice(texts::settingsNotSaved(error));
+    }
+}
+
+void KerchunkSection::cancel()
+{
+    // The minute tick then finds the time used up and ends the procedure as at its normal end.
+    m_engine.series().ListenOnlyMinuteCount = static_cast<qint16>(m_settings.ListenOnlyMinutes - 1);
+    m_engine.TimerLO_Timer();
+}
+
+void KerchunkSection::resetNow()
+{
+    if (m_frm.state.SectionsEnabled != 1) {
+        return;
+    }
+    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    LocalRxSeries& series = m_engine.series();
+    series.ResetMinuteCount = 0;
+    m_frm.TimerLO.stop();
+    m_frm.TimerReset.stop();
+    m_frm.TimerRXlocale.stop();
+    view::setDurationsIdle(page);
+    series.clear();
+    view::setStatusLines(page, QStringLiteral("-"), QStringLiteral("-"));
+    page.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
+    page.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
+    view::setButtonShown(page, view::saveButton, true);
+    view::setInputsEnabled(page, true);
+    page.ImageKerchunk->hide();
+
+    m_frm.guarded(clickProcedure, [this] {
+        core::SharedState& s = m_frm.state;
+        s.ListenOnlyState = m_frm.EchoL->GetListenOnly();
+        if (s.ListenOnlyState == 1) {
+            const qint16 reply = m_frm.services.messages.ShowMessage(
+                core::MessageCall::question(QStringLiteral("\r\n") + texts::removeListenOnlyQuestion()));
+            if (reply == core::replyYes) {
+                m_frm.EchoL->SetListenOnly(false);
+            }
+        }
+    });
+}
+
+void KerchunkSection::viewLog()
+{
+    const QString path = logPath();
+    QFile file(path);
+    if (!file.exists() || file.size() == 0) {
+        if (file.exists()) {
+            file.remove();
+        }
+        notice(texts::logMissing());
+        return;
+    }
+    LogSnapshot snapshot = LogSnapshot::read(path);
+    if (!snapshot.error().isEmpty()) {
+        notice(texts::logNotRead(snapshot.error()));
+        return;
+    }
+    if (snapshot.isPartial()) {
+        notice(texts::logShownInPart(text::numberInMessage(LogSnapshot::defaultMaxBytes / (1024 * 1024))));
+    }
+    VisualLog viewer(path, std::move(snapshot), m_frm.services.messages, &m_frm);
+    showViewer(viewer);
+}
+
+} // namespace pg::kerchunk

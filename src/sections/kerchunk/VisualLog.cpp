@@ -1,0 +1,147 @@
+#include "sections/kerchunk/VisualLog.h"
+
+#include "controls/ImageButton.h"
+#include "core/MessageService.h"
+#include "sections/kerchunk/KerchunkTexts.h"
+#include "sections/kerchunk/LogListModel.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace pg::kerchunk {
+
+namespace {
+
+// A round red button face with a white cross.
+QPixmap closePicture(int side)
+{
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(120, 0, 0), 1.5));
+    painter.setBrush(QColor(210, 40, 40));
+    painter.drawEllipse(QRectF(1.5, 1.5, side - 3, side - 3));
+    painter.setPen(QPen(Qt::white, side * 0.12, Qt::SolidLine, Qt::RoundCap));
+    const qreal a = side * 0.32, b = side * 0.68;
+    painter.drawLine(QPointF(a, a), QPointF(b, b));
+    painter.drawLine(QPointF(a, b), QPointF(b, a));
+    return picture;
+}
+
+// A waste bin with its lid, on a pale face.
+QPixmap deletePicture(int width, int height)
+{
+    QPixmap picture(width, height);
+    picture.fill(QColor(244, 246, 250));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = height * 0.56;
+    const qreal left = (width - w) / 2;
+    const qreal top = height * 0.30;
+    QPainterPath bin;
+    bin.moveTo(left, top);
+    bin.lineTo(left + w, top);
+    bin.lineTo(left + w * 0.88, height * 0.9);
+    bin.lineTo(left + w * 0.12, height * 0.9);
+    bin.closeSubpath();
+    painter.setPen(QPen(QColor(40, 60, 100), 2));
+    painter.setBrush(QColor(120, 150, 200));
+    painter.drawPath(bin);
+    painter.drawRoundedRect(QRectF(left - w * 0.12, height * 0.18, w * 1.24, height * 0.09), 2, 2);
+    painter.drawRect(QRectF(left + w * 0.36, height * 0.1, w * 0.28, height * 0.08));
+    painter.setPen(QPen(QColor(40, 60, 100), 2, Qt::SolidLine, Qt::RoundCap));
+    for (qreal x : {0.3, 0.5, 0.7}) {
+        painter.drawLine(QPointF(left + w * x, top + height * 0.1), QPointF(left + w * x, height * 0.8));
+    }
+    return picture;
+}
+
+} // namespace
+
+VisualLog::VisualLog(QString logPath, LogSnapshot snapshot, core::MessageService& messages, QWidget* parent)
+    : QDialog(parent), m_logPath(std::move(logPath)), m_messages(messages)
+{
+    setObjectName(QStringLiteral("VisualLog"));
+    setWindowTitle(texts::viewerCaption());
+    setFixedSize(windowWidth, windowHeight);
+    // The background picture: a soft blue wash.
+    setStyleSheet(QStringLiteral("#VisualLog { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                 "stop:0 rgb(214, 226, 244), stop:1 rgb(170, 192, 226)); }"));
+
+    m_model = new LogListModel(std::move(snapshot), this);
+    ListBoxRX = new QListView;
+    ListBoxRX->setObjectName(QStringLiteral("ListBoxRX_2"));
+    ListBoxRX->setAccessibleName(texts::logFileName());
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    ListBoxRX->setFont(font);
+    // Every row has the height of one line: the view then never measures the rows one by one.
+    ListBoxRX->setUniformItemSizes(true);
+    ListBoxRX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBoxRX->setModel(m_model);
+
+    const QString tips[2] = {texts::closeViewerTip(), texts::deleteLogTip()};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new controls::ImageButton;
+        button->setObjectName(QStringLiteral("ImageVisualLog_%1").arg(i));
+        button->setToolTip(tips[i]);
+        button->setAccessibleName(tips[i].trimmed());
+        button->setFrameColor(QColor(90, 110, 150));
+        connect(button, &QAbstractButton::clicked, this, [this, i] { ImageVisualLog_Click(i); });
+        ImageVisualLog[std::size_t(i)] = button;
+    }
+    ImageVisualLog[0]->setFixedSize(40, 40);
+    ImageVisualLog[0]->setPicture(closePicture(32));
+    ImageVisualLog[1]->setFixedSize(72, 56);
+    ImageVisualLog[1]->setPicture(deletePicture(64, 48));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ImageVisualLog[1], 0, Qt::AlignBottom);
+    buttons->addStretch(1);
+    buttons->addWidget(ImageVisualLog[0], 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 12);
+    layout->addWidget(ListBoxRX, 1);
+    layout->addLayout(buttons);
+}
+
+void VisualLog::showEvent(QShowEvent* event)
+{
+    centre();
+    QDialog::showEvent(event);
+}
+
+void VisualLog::centre()
+{
+    const QScreen* screen = parentWidget() != nullptr && parentWidget()->screen() != nullptr
+                                ? parentWidget()->screen()
+                                : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void VisualLog::ImageVisualLog_Click(int element)
+{
+    if (element == 1) {
+        QFile file(m_logPath);
+        if (file.exists() && !file.remove()) {
+            m_messages.ShowMessage(
+                core::MessageCall::notice(QStringLiteral("\r\n") + texts::logNotDeleted(file.errorString()),
+                                          texts::sectionTitle()));
+        }
+    }
+    if (element == 0 || element == 1) {
+        close();
+    }
+}
+
+} // namespace pg::kerchunk

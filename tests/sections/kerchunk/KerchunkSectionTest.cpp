@@ -1,0 +1,757 @@
+#include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
+#include "core/pages/KerchunkPage.h"
+#include "host/HostError.h"
+#include "sections/kerchunk/KerchunkSection.h"
+#include "sections/kerchunk/KerchunkTexts.h"
+#include "sections/kerchunk/VisualLog.h"
+
+#include "MainWindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pg;
+using core::FrmMain;
+namespace texts = kerchunk::texts;
+
+namespace {
+
+const QString sectionTitle = QStringLiteral("Sezione Ponte_Kerchunk");
+
+QString fatal(int number, const char* procedure)
+{
+    return QStringLiteral("\r\nERRORE INTERNO CODICE ") + (number < 0 ? QString() : QStringLiteral(" ")) +
+           QString::number(number) + QStringLiteral(" SU ") + QString::fromLatin1(procedure) +
+           QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ");
+}
+
+class KerchunkTest : public test::MainWindowFixture
+{
+protected:
+    void SetUp() override { putVoiceFile(); }
+    ~KerchunkTest() override
+    {
+        // The window goes first: it must not outlive the section that handles its events.
+        linkMonitor.reset();
+        frm.reset();
+    }
+
+    void installSections() override { section = std::make_unique<kerchunk::KerchunkSection>(*frm); }
+
+    void putDataFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dataDir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray dataFile(const QString& name) const
+    {
+        QFile file(dataDir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool dataFileExists(const QString& name) const { return QFile::exists(dataDir.filePath(name)); }
+    QByteArray log() const { return dataFile(texts::logFileName()); }
+    int logLines() const { return int(log().count("\r\n")); }
+
+    // Starts the program with the section on and these settings, then connects the link.
+    void startOn(const QByteArray& settings = "3\r\n5\r\n10\r\n")
+    {
+        putDataFile(QStringLiteral("ponte_kc.dat"), settings);
+        putDataFile(QStringLiteral("opz.dat"), "1\r\n0\r\n0\r\n0\r\n");
+        ASSERT_TRUE(startProgram());
+        ASSERT_TRUE(node.stationConnects("*TEST*"));
+        ASSERT_EQ(state.SectionsEnabled, 1);
+        frm->OpenSection(1);
+    }
+
+    core::KerchunkPage& page() const { return *frm->PageKerchunk; }
+    kerchunk::KerchunkEngine& engine() const { return section->engine(); }
+    QString label(int element) const { return page().LabelKerchunk[std::size_t(element)]->text(); }
+    bool shown(int button) const { return !page().ImagePulsanteKerchunk[std::size_t(button)]->isHidden(); }
+    bool inputsEnabled() const
+    {
+        return page().TextMin[0]->isEnabled() && page().TextMin[1]->isEnabled() && page().TextMin[2]->isEnabled();
+    }
+    bool inputsDisabled() const
+    {
+        return !page().TextMin[0]->isEnabled() && !page().TextMin[1]->isEnabled() &&
+               !page().TextMin[2]->isEnabled();
+    }
+    QStringList durations() const { return {label(8), label(9), label(10)}; }
+    void click(int element) { section->ImagePulsanteKerchunk_Click(element); }
+
+    // A local receive on the link's radio lasting `seconds` whole seconds of the one-second tick.
+    void receive(int seconds)
+    {
+        node.setLocalReceive(true);
+        for (int i = 0; i < seconds; ++i) {
+            ASSERT_TRUE(frm->TimerRXlocale.isActive());
+            clock.advance(std::chrono::seconds(1));
+            engine().TimerRXlocale_Timer();
+        }
+        clock.advance(std::chrono::milliseconds(400));
+        node.setLocalReceive(false);
+    }
+    void minuteTicks(QTimer& timer, void (kerchunk::KerchunkEngine::*tick)(), int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(timer.isActive()) << "tick " << i;
+            clock.advance(std::chrono::minutes(1));
+            (engine().*tick)();
+        }
+    }
+    void expectIdlePage()
+    {
+        EXPECT_TRUE(shown(0));
+        EXPECT_FALSE(shown(1));
+        EXPECT_TRUE(inputsEnabled());
+        EXPECT_TRUE(page().ImageKerchunk->isHidden());
+    }
+
+    std::unique_ptr<kerchunk::KerchunkSection> section;
+};
+
+} // namespace
+
+TEST_F(KerchunkTest, TheWorkedExampleStartsAndEndsAListenOnlyProcedure)
+{
+    startOn("15\r\n10\r\n20\r\n");
+    clock.set(test::at(2025, 3, 24, 21, 14, 0));
+    receive(2);
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("2 sec."), QStringLiteral("-"), QStringLiteral("-")}));
+    EXPECT_FALSE(shown(0)) << "Salva is hidden while a series is open";
+    EXPECT_TRUE(shown(4));
+    EXPECT_TRUE(inputsDisabled());
+    EXPECT_TRUE(frm->TimerReset.isActive());
+    EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 0 minuti)"));
+    EXPECT_FALSE(frm->TimerRXlocale.isActive()) << "the end of a receive stops its timing";
+
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
+    EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 1 minuti)"));
+    receive(1);
+    clock.set(test::at(2025, 3, 24, 21, 15, 7));
+    receive(0);
+
+    EXPECT_TRUE(node.state().listenOnly);
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("2 sec."), QStringLiteral("1 sec."), QStringLiteral("-")}));
+    EXPECT_EQ(label(11), QStringLiteral("Sono stati rilevati tre RX Locali di durata inferiore a 15 sec."));
+    EXPECT_EQ(label(12), QStringLiteral("La procedura é stata avviata: il tuo Link rimarrà in Listen Only per 10 min."));
+    EXPECT_EQ(label(17), QStringLiteral("(sono trascorsi 0 minuti)"));
+    EXPECT_FALSE(page().ImageKerchunk->isHidden());
+    EXPECT_TRUE(frm->TimerLO.isActive());
+    EXPECT_TRUE(frm->TimerReset.isActive()) << "the reset time runs out on its own";
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(4));
+    EXPECT_TRUE(shown(1));
+    EXPECT_TRUE(inputsDisabled());
+    EXPECT_TRUE(log().startsWith("24/03/2025 ore 21:15:07 - Sono stati rilevati tre RX Locali di durata inferiore a "
+                                 "15 secondi per come definito.\r\n1\xb0 RX Locale di 2 secondi - 2\xb0 RX Locale di "
+                                 "1 secondi - 3\xb0 RX Locale di 0 secondi\r\nLa procedura \xe9 stata avviata"))
+        << log().constData();
+    EXPECT_EQ(logLines(), 4);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 9);
+    EXPECT_EQ(label(17), QStringLiteral("(sono trascorsi 9 minuti)"));
+    EXPECT_TRUE(node.state().listenOnly);
+    minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
+    EXPECT_EQ(label(11), QString());
+    EXPECT_EQ(label(12), QString());
+    EXPECT_EQ(label(17), texts::idleProgress());
+    expectIdlePage();
+    EXPECT_FALSE(shown(4)) << "Resetta adesso waits for the next periodic check";
+    EXPECT_EQ(logLines(), 4) << "the end of a procedure is not logged";
+
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_TRUE(shown(4));
+}
+
+TEST_F(KerchunkTest, AReceiveAsLongAsTheThresholdIsNotShort)
+{
+    startOn("15\r\n5\r\n10\r\n");
+    struct Case
+    {
+        int seconds[3];
+        bool started;
+    };
+    const Case cases[] = {
+        {{14, 15, 1}, false}, {{15, 0, 0}, false}, {{0, 0, 15}, false}, {{14, 14, 14}, true}, {{0, 0, 0}, true},
+    };
+    int records = 0;
+    for (const Case& c : cases) {
+        for (int s : c.seconds) {
+            receive(s);
+        }
+        EXPECT_EQ(frm->TimerLO.isActive(), c.started) << c.seconds[0] << c.seconds[1] << c.seconds[2];
+        EXPECT_EQ(node.state().listenOnly, c.started);
+        records += c.started ? 1 : 0;
+        EXPECT_EQ(logLines(), 4 * records);
+        if (!c.started) {
+            EXPECT_EQ(label(11), QString()) << "a series that is no kerchunk shows nothing";
+            EXPECT_EQ(durations()[2], c.seconds[2] == 0 ? QStringLiteral("-") : QStringLiteral("%1 sec.").arg(c.seconds[2]))
+                << "the durations of the last series stay";
+        } else {
+            click(1); // Annulla
+        }
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(KerchunkTest, AnIncompleteSeriesIsDiscardedAtTheResetTime)
+{
+    startOn("3\r\n5\r\n7\r\n");
+    receive(1);
+    receive(2);
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 6);
+    EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 6 minuti)"));
+    EXPECT_EQ(durations()[1], QStringLiteral("2 sec."));
+    EXPECT_FALSE(shown(0));
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
+    EXPECT_FALSE(frm->TimerReset.isActive());
+    EXPECT_EQ(label(18), texts::idleProgress());
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
+    EXPECT_EQ(engine().series().LocalRxCount, 0);
+    expectIdlePage();
+
+    // The next receive opens a new series: two more are not enough.
+    receive(1);
+    receive(1);
+    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_EQ(engine().series().LocalRxCount, 2);
+    receive(1);
+    EXPECT_TRUE(frm->TimerLO.isActive());
+}
+
+TEST_F(KerchunkTest, ANewSeriesRestartsTheResetTime)
+{
+    startOn("3\r\n5\r\n10\r\n");
+    receive(5);
+    receive(5);
+    receive(5); // evaluated, no action; the reset time goes on
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 8);
+    receive(1);
+    EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 0 minuti)"));
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 9);
+    EXPECT_EQ(engine().series().LocalRxCount, 1) << "ten minutes from the new series' first receive";
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
+    EXPECT_EQ(engine().series().LocalRxCount, 0);
+}
+
+TEST_F(KerchunkTest, AReceiveDuringAProcedureOnlyDrivesTheLamps)
+{
+    startOn();
+    receive(0);
+    receive(0);
+    receive(0);
+    ASSERT_TRUE(frm->TimerLO.isActive());
+    const QByteArray before = log();
+    // The node sends local audio on the network again (its user took listen-only off).
+    engine().TX(true);
+    EXPECT_TRUE(frm->lampShown(2));
+    EXPECT_TRUE(frm->lampShown(3));
+    EXPECT_FALSE(frm->TimerRXlocale.isActive());
+    EXPECT_EQ(engine().series().LocalRxCount, 0);
+    engine().TX(false);
+    EXPECT_FALSE(frm->lampShown(2));
+    EXPECT_FALSE(frm->lampShown(3));
+    EXPECT_EQ(log(), before);
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(0));
+}
+
+TEST_F(KerchunkTest, ANodeAlreadyInListenOnlyGetsTheNoticeAndARecord)
+{
+    startOn("3\r\n5\r\n10\r\n");
+    receive(1);
+    receive(1);
+    node.setLocalReceive(true);
+    node.setListenOnlyByUser(true); // a chat command put it there while the third receive lasted
+    node.setLocalReceive(false);
+    EXPECT_EQ(label(11), QStringLiteral("Sono stati rilevati tre RX Locali di durata inferiore a 3 sec."));
+    EXPECT_EQ(label(12), QStringLiteral("La procedura non é stata avviata perchè il tuo Link risulta già in Listen Only"));
+    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_TRUE(node.state().listenOnly);
+    EXPECT_TRUE(page().ImageKerchunk->isHidden());
+    EXPECT_FALSE(shown(1));
+    EXPECT_TRUE(log().contains("\r\nLa procedura non \xe9 stata avviata perch\xe8 il tuo Link risulta gi\xe0 in "
+                               "Listen Only\r\n"));
+    EXPECT_EQ(logLines(), 4);
+    EXPECT_EQ(engine().series().LocalRxCount, 0);
+
+    linkMonitor->TimerControllo_Timer(); // the periodic check clears the notice
+    EXPECT_EQ(label(11), QString());
+    EXPECT_EQ(label(12), QString());
+}
+
+TEST_F(KerchunkTest, AnnullaEndsTheProcedureAtOnce)
+{
+    startOn("3\r\n10\r\n20\r\n");
+    receive(0);
+    receive(0);
+    receive(0);
+    minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 3);
+    EXPECT_EQ(label(17), QStringLiteral("(sono trascorsi 3 minuti)"));
+    QTest::mouseClick(page().ImagePulsanteKerchunk[1], Qt::LeftButton);
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_EQ(label(17), texts::idleProgress());
+    EXPECT_EQ(engine().series().ListenOnlyMinuteCount, 0);
+    expectIdlePage();
+    EXPECT_EQ(logLines(), 4);
+}
+
+TEST_F(KerchunkTest, SwitchingOffDuringAProcedureTakesListenOnlyOffAndSaysSo)
+{
+    startOn();
+    receive(0);
+    receive(0);
+    receive(0);
+    ASSERT_TRUE(frm->TimerLO.isActive());
+    click(3);
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(frm->TimerReset.isActive());
+    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
+    EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindNotice);
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nC'era una procedura Listen Only in corso per 3 rilevamenti RX locale: \r\rdisattivando "
+                             "questa sezione sono stati azzerati tutti i rilevamenti RX locale, \rla procedura in "
+                             "corso é stata annullata ed é stato tolto il Listen Only sul tuo Link Radio "));
+    EXPECT_EQ(state.KerchunkActive, 0);
+    EXPECT_EQ(dataFile(QStringLiteral("opz.dat")), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(4));
+    EXPECT_TRUE(shown(2));
+    EXPECT_FALSE(shown(3));
+    EXPECT_TRUE(inputsDisabled());
+    EXPECT_FALSE(page().LabelKerchunk[13]->isEnabled());
+    EXPECT_EQ(label(11), QString());
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
+    EXPECT_EQ(logLines(), 4);
+
+    // Off, the receives still light the lamps but are not counted; switching off again says nothing.
+    node.setLocalReceive(true);
+    EXPECT_TRUE(frm->lampShown(3));
+    EXPECT_FALSE(frm->TimerRXlocale.isActive());
+    node.setLocalReceive(false);
+    messages.clear();
+    click(3);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    click(2);
+    EXPECT_EQ(state.KerchunkActive, 1);
+    EXPECT_TRUE(shown(0));
+    EXPECT_TRUE(shown(4));
+    EXPECT_FALSE(shown(1));
+    EXPECT_TRUE(shown(3));
+    EXPECT_FALSE(shown(2));
+    EXPECT_TRUE(inputsEnabled());
+    EXPECT_TRUE(page().LabelKerchunk[21]->isEnabled());
+    EXPECT_FALSE(frm->TimerReset.isActive()) << "switching on starts no timer";
+    EXPECT_EQ(dataFile(QStringLiteral("opz.dat")), QByteArray("1\r\n0\r\n0\r\n0\r\n"));
+}
+
+TEST_F(KerchunkTest, SaveShowsItsMessagesInOrderAndWritesTheFile)
+{
+    startOn();
+    QTest::keyClick(page().TextMin[1], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page().TextMin[1], QStringLiteral("40"));
+    EXPECT_TRUE(core::isMarkedChanged(page().TextMin[1]));
+    EXPECT_FALSE(core::isMarkedChanged(page().TextMin[0]));
+    EXPECT_EQ(page().ImagePulsanteKerchunk[0]->frameColor(), QColor(255, 0, 0));
+    page().TextMin[0]->setText(QStringLiteral("2"));
+    page().TextMin[2]->setText(QStringLiteral("99"));
+
+    QTest::mouseClick(page().ImagePulsanteKerchunk[0], Qt::LeftButton);
+    QStringList bodies;
+    for (const core::MessageCall& call : messages.shown()) {
+        EXPECT_EQ(call.MsgTitle, sectionTitle);
+        EXPECT_EQ(call.MsgButtons, core::MessageCall::buttonsOk);
+        bodies << call.MsgBody;
+    }
+    EXPECT_EQ(bodies, (QStringList{QStringLiteral("\r\nRX Locale, valori ammessi: da 3 a 30 secondi "),
+                                   QStringLiteral("\r\nListen Only, valori ammessi: da 5 a 30 minuti "),
+                                   QStringLiteral("\r\nReset rilevamento, valori ammessi: da 5 a 31 minuti "),
+                                   QStringLiteral("\r\nIl valore dei minuti del Reset deve essere superiore a quello "
+                                                  "dei minuti del Listen Only ")}));
+    EXPECT_EQ(page().TextMin[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(page().TextMin[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("6"));
+    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n6\r\n"));
+    EXPECT_EQ(section->settings(), (kerchunk::KerchunkSettings{3, 5, 6}));
+    EXPECT_FALSE(core::isMarkedChanged(page().TextMin[1]));
+    EXPECT_EQ(page().ImagePulsanteKerchunk[0]->frameColor(), QColor(Qt::black));
+
+    // Good values save without a word and take effect at the next decision.
+    messages.clear();
+    page().TextMin[0]->setText(QStringLiteral("15"));
+    page().TextMin[1]->setText(QStringLiteral("30"));
+    page().TextMin[2]->setText(QStringLiteral("31"));
+    click(0);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("15\r\n30\r\n31\r\n"));
+    receive(14);
+    receive(14);
+    receive(14);
+    EXPECT_TRUE(frm->TimerLO.isActive());
+}
+
+TEST_F(KerchunkTest, SaveAndResetDoNothingWhileTheLinkIsDown)
+{
+    startOn();
+    node.dropLink();
+    ASSERT_EQ(state.SectionsEnabled, 0);
+    page().TextMin[0]->setText(QStringLiteral("2"));
+    click(0);
+    click(4);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n10\r\n"));
+    EXPECT_EQ(page().TextMin[0]->text(), QStringLiteral("2"));
+}
+
+TEST_F(KerchunkTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)
+{
+    startOn();
+    QFile::remove(dataDir.filePath(QStringLiteral("ponte_kc.dat")));
+    ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_kc.dat")));
+    page().TextMin[0]->setText(QStringLiteral("12"));
+    click(0);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(QStringLiteral("\r\nImpossibile salvare il file ponte_kc.dat: ")));
+    EXPECT_EQ(section->settings().KerchunkThreshold, 12);
+    EXPECT_TRUE(core::isMarkedChanged(page().TextMin[0]));
+    EXPECT_EQ(page().ImagePulsanteKerchunk[0]->frameColor(), QColor(255, 0, 0));
+    EXPECT_FALSE(frm->hasEnded());
+}
+
+TEST_F(KerchunkTest, ResetNowAsksBeforeTakingListenOnlyOff)
+{
+    startOn();
+    receive(1);
+    receive(1);
+    for (qint16 reply : {core::replyNo, core::replyYes}) {
+        messages.clear();
+        node.setListenOnlyByUser(true);
+        messages.reply(reply);
+        QTest::mouseClick(page().ImagePulsanteKerchunk[4], Qt::LeftButton);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Ponteguard"));
+        EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindQuestion);
+        EXPECT_EQ(messages.shown()[0].MsgButtons, core::MessageCall::buttonsYesNo);
+        EXPECT_EQ(messages.shown()[0].MsgBody,
+                  QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: \rripristinare il tuo Link "
+                                 "togliendo il Listen Only "));
+        EXPECT_EQ(node.state().listenOnly, reply == core::replyNo);
+    }
+    EXPECT_EQ(engine().series().LocalRxCount, 0);
+    EXPECT_FALSE(frm->TimerReset.isActive());
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
+    EXPECT_EQ(label(11), QStringLiteral("-"));
+    EXPECT_EQ(label(12), QStringLiteral("-"));
+    expectIdlePage();
+
+    messages.clear();
+    click(4);
+    EXPECT_TRUE(messages.shown().isEmpty()) << "no question while the node is not in listen-only";
+}
+
+TEST_F(KerchunkTest, TheStartUpLoadsTheSettingsAndShowsTheIdlePage)
+{
+    putDataFile(QStringLiteral("ponte_kc.dat"), "99\r\n2\r\n40\r\n");
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n5\r\n"));
+    EXPECT_EQ(page().TextMin[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(page().TextMin[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("5"));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(core::isMarkedChanged(page().TextMin[0]));
+    EXPECT_EQ(label(17), texts::idleProgress());
+    EXPECT_EQ(label(18), QStringLiteral("(-------------------------------------)"));
+    EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
+    // opz.dat was missing: the section starts off.
+    EXPECT_TRUE(shown(2));
+    EXPECT_FALSE(shown(3));
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(4));
+    EXPECT_TRUE(shown(5));
+    EXPECT_TRUE(inputsDisabled());
+}
+
+TEST_F(KerchunkTest, NoSettingsFileIsCreatedWithTheDefaults)
+{
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n10\r\n"));
+    EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("10"));
+}
+
+TEST_F(KerchunkTest, ABrokenSettingsFileEndsTheStartUp)
+{
+    struct Case
+    {
+        QByteArray content;
+        int number;
+    };
+    const Case cases[] = {{"3\r\n5\r\n", 62}, {"3\r\n5\r\n99999\r\n", 6}};
+    for (const Case& c : cases) {
+        messages.clear();
+        putDataFile(QStringLiteral("ponte_kc.dat"), c.content);
+        EXPECT_FALSE(startProgram());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgBody, fatal(c.number, "Form_Load"));
+        EXPECT_EQ(frm->endReason(), core::ProgramEnd::Fatal);
+    }
+}
+
+TEST_F(KerchunkTest, TheLampsFollowTheNodesEvents)
+{
+    startOn();
+    state.KerchunkActive = 0; // lamps only: no receive is counted
+    struct Step
+    {
+        const char* event;
+        bool on;
+        bool sectionsEnabled;
+        std::array<bool, 4> lampsAfter; // lamps 0..3
+    };
+    const Step steps[] = {
+        {"RX", true, true, {true, true, false, false}},    {"TX", true, true, {false, false, true, true}},
+        {"RX", true, true, {true, true, false, false}},    {"RX", false, true, {false, false, false, false}},
+        {"PTT", true, true, {false, true, false, false}},  {"CD", true, true, {false, true, true, false}},
+        {"TX", true, true, {false, false, true, true}},    {"PTT", false, true, {false, false, false, false}},
+        {"CD", true, true, {false, false, true, false}},   {"CD", false, true, {false, false, false, false}},
+        {"TX", true, false, {false, false, false, false}}, {"CD", true, false, {false, false, false, false}},
+        {"RX", true, false, {true, true, false, false}},   {"TX", false, false, {true, true, false, false}},
+        {"PTT", true, false, {false, true, false, false}}, {"PTT", false, false, {false, false, false, false}},
+        {"TX", true, true, {false, false, true, true}},    {"TX", false, true, {false, false, false, false}},
+    };
+    for (const Step& s : steps) {
+        state.SectionsEnabled = s.sectionsEnabled ? 1 : 0;
+        const std::string event = s.event;
+        if (event == "RX") {
+            engine().RX(s.on);
+        } else if (event == "PTT") {
+            engine().PTT(s.on);
+        } else if (event == "TX") {
+            engine().TX(s.on);
+        } else {
+            engine().CarrierDetect(s.on);
+        }
+        for (int lamp = 0; lamp < 4; ++lamp) {
+            EXPECT_EQ(frm->lampShown(lamp), s.lampsAfter[std::size_t(lamp)])
+                << s.event << " " << s.on << " enabled " << s.sectionsEnabled << " lamp " << lamp;
+        }
+    }
+    EXPECT_EQ(engine().series().LocalRxCount, 0);
+}
+
+TEST_F(KerchunkTest, ASeriesGoesOnAfterALinkLossAndItsResetTimeResumes)
+{
+    startOn();
+    receive(1);
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 3);
+    node.dropLink();
+    EXPECT_FALSE(frm->TimerReset.isActive());
+    ASSERT_TRUE(node.stationConnects("*TEST*"));
+    receive(1);
+    EXPECT_EQ(engine().series().LocalRxCount, 2);
+    EXPECT_TRUE(frm->TimerReset.isActive());
+    EXPECT_EQ(engine().series().ResetMinuteCount, 3);
+    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 7);
+    EXPECT_EQ(engine().series().LocalRxCount, 0) << "the interrupted series still runs out";
+}
+
+TEST_F(KerchunkTest, AThirdReceiveWhoseEndWasLostDoesNotStickTheDetection)
+{
+    startOn();
+    receive(1);
+    receive(1);
+    node.setLocalReceive(true);
+    node.dropLink(); // the end of the third receive arrives while the section is locked
+    node.setLocalReceive(false);
+    ASSERT_TRUE(node.stationConnects("*TEST*"));
+    EXPECT_EQ(engine().series().LocalRxCount, 3);
+    EXPECT_FALSE(frm->TimerLO.isActive());
+
+    receive(1);
+    EXPECT_EQ(engine().series().LocalRxCount, 1) << "a new series";
+    EXPECT_TRUE(frm->TimerReset.isActive());
+    receive(1);
+    receive(1);
+    EXPECT_TRUE(frm->TimerLO.isActive());
+    EXPECT_EQ(logLines(), 4);
+}
+
+TEST_F(KerchunkTest, WithTheSectionOffReceivesAreNotCounted)
+{
+    putDataFile(QStringLiteral("opz.dat"), "0\r\n0\r\n0\r\n0\r\n");
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(node.stationConnects("*TEST*"));
+    state.SectionsEnabled = 1; // another section released the link
+    for (int i = 0; i < 3; ++i) {
+        receive(0);
+    }
+    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(dataFileExists(texts::logFileName()));
+}
+
+TEST_F(KerchunkTest, TimerFailuresFollowTheWindowsErrorPolicy)
+{
+    struct Case
+    {
+        std::int32_t number;
+        bool hostLost;
+    };
+    const Case cases[] = {{host::errnum::RemoteMachineUnavailable, true}, {host::errnum::RpcCallFailed, true},
+                          {13, false}};
+    for (const Case& c : cases) {
+        messages.clear();
+        node.clearFaults();
+        node.setListenOnlyByUser(false);
+        startOn("3\r\n5\r\n10\r\n");
+        receive(0);
+        receive(0);
+        receive(0);
+        ASSERT_TRUE(frm->TimerLO.isActive());
+        node.injectFault("SetListenOnly", c.number);
+        section->engine().series().ListenOnlyMinuteCount = 4;
+        engine().TimerLO_Timer();
+        EXPECT_EQ(frm->isHostLost(), c.hostLost) << c.number;
+        if (c.hostLost) {
+            EXPECT_TRUE(messages.shown().isEmpty());
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].MsgBody, fatal(13, "TimerLO_Timer"));
+            EXPECT_TRUE(frm->hasEnded());
+        }
+    }
+}
+
+TEST_F(KerchunkTest, EveryErrorOfTheEvaluationIsFatal)
+{
+    for (std::int32_t number : {host::errnum::RemoteMachineUnavailable, std::int32_t(5)}) {
+        messages.clear();
+        node.clearFaults();
+        startOn();
+        receive(0);
+        receive(0);
+        node.injectFault("GetListenOnly", number);
+        receive(0);
+        ASSERT_EQ(messages.shown().size(), 1) << number;
+        EXPECT_EQ(messages.shown()[0].MsgBody, fatal(number, "ControllaRXlocali"));
+        EXPECT_TRUE(frm->hasEnded());
+        EXPECT_FALSE(dataFileExists(texts::logFileName()));
+    }
+}
+
+TEST_F(KerchunkTest, ALogThatCannotBeWrittenIsReportedAndTheProcedureGoesOn)
+{
+    startOn();
+    ASSERT_TRUE(QDir(dataDir.path()).mkdir(texts::logFileName()));
+    receive(0);
+    receive(0);
+    receive(0);
+    EXPECT_TRUE(frm->TimerLO.isActive()) << "listen-only will still be taken off in time";
+    EXPECT_TRUE(node.state().listenOnly);
+    EXPECT_FALSE(frm->hasEnded());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
+        QStringLiteral("\r\nImpossibile scrivere nel file Log_Ponte_Kerchunk.txt: ")));
+}
+
+TEST_F(KerchunkTest, VediLogWithoutALogSaysSoAndLeavesNoFile)
+{
+    startOn();
+    int viewers = 0;
+    section->showViewer = [&](kerchunk::VisualLog&) { ++viewers; };
+    for (bool emptyFile : {false, true}) {
+        messages.clear();
+        if (emptyFile) {
+            putDataFile(texts::logFileName(), QByteArray());
+        }
+        click(5);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile Log_Ponte_Kerchunk.txt vuoto oppure non trovato. "));
+        EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
+        EXPECT_FALSE(dataFileExists(texts::logFileName()));
+    }
+    EXPECT_EQ(viewers, 0);
+}
+
+TEST_F(KerchunkTest, TheViewerListsTheLogAndDeletesIt)
+{
+    startOn();
+    for (int series = 0; series < 2; ++series) {
+        receive(0);
+        receive(0);
+        receive(0);
+        click(1);
+    }
+    // Lines added by hand: blank ones are not listed.
+    QFile file(dataDir.filePath(texts::logFileName()));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\r\n     \r\nnota a mano   \r\n");
+    file.close();
+
+    QStringList listed;
+    QString caption;
+    section->showViewer = [&](kerchunk::VisualLog& viewer) {
+        caption = viewer.windowTitle();
+        EXPECT_EQ(viewer.ListBoxRX->objectName(), QStringLiteral("ListBoxRX_2"));
+        EXPECT_EQ(viewer.ImageVisualLog[0]->toolTip(), QStringLiteral(" Chiudi finestra "));
+        EXPECT_EQ(viewer.ImageVisualLog[1]->toolTip(), QStringLiteral(" Cancella il file Log_Ponte_Kerchunk.txt "));
+        const QAbstractItemModel* model = viewer.ListBoxRX->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            listed << model->index(row, 0).data().toString();
+        }
+        viewer.show();
+        QTest::mouseClick(viewer.ImageVisualLog[1], Qt::LeftButton);
+        EXPECT_FALSE(viewer.isVisible());
+    };
+    click(5);
+    EXPECT_EQ(caption, QStringLiteral("Visualizzazione file Log_Ponte_Kerchunk.txt"));
+    ASSERT_EQ(listed.size(), 9);
+    EXPECT_TRUE(listed[0].endsWith(QStringLiteral(" - Sono stati rilevati tre RX Locali di durata inferiore a 3 "
+                                                  "secondi per come definito.")));
+    EXPECT_EQ(listed[1], QStringLiteral("1° RX Locale di 0 secondi - 2° RX Locale di 0 secondi - 3° RX Locale di 0 secondi"));
+    EXPECT_EQ(listed[3], QString(110, QLatin1Char('-')));
+    EXPECT_EQ(listed[7], QString(110, QLatin1Char('-')));
+    EXPECT_EQ(listed[8], QStringLiteral("nota a mano"));
+    EXPECT_FALSE(dataFileExists(texts::logFileName()));
+
+    messages.clear();
+    click(5);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile Log_Ponte_Kerchunk.txt vuoto oppure non trovato. "));
+}
+
+TEST_F(KerchunkTest, TheViewerClosesWithoutDeleting)
+{
+    startOn();
+    putDataFile(texts::logFileName(), "riga\r\n");
+    section->showViewer = [&](kerchunk::VisualLog& viewer) {
+        viewer.show();
+        EXPECT_EQ(viewer.size(), QSize(740, 505));
+        viewer.ImageVisualLog_Click(0);
+        EXPECT_FALSE(viewer.isVisible());
+    };
+    click(5);
+    EXPECT_EQ(dataFile(texts::logFileName()), QByteArray("riga\r\n"));
+}
