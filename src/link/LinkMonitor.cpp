@@ -269,7 +269,8 @@ void LinkMonitor::DisableKerchunkSection()
 {
     m_frm.TimerReset.stop();
     m_frm.TimerRXlocale.stop();
-    m_frm.TimerLO.stop();
+    // A listen-only procedure already under way runs to its end: stopping its minutes here would
+    // leave the node in listen-only for good once the link is back.
     m_frm.state.SectionsEnabled = 0;
     for (int entry = 1; entry <= 3; ++entry) {
         setMenuEntry(entry, false);

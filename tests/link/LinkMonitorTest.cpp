@@ -230,3 +230,21 @@ TEST_F(LinkMonitorTest, AChatErrorIsShownAndTheReplyStillGoesOut)
     linkMonitor->TimerTestoChat_Timer();
     EXPECT_EQ(chat().back(), "LOA");
 }
+
+TEST_F(LinkMonitorTest, ALinkLossDoesNotStrandAListenOnlyProcedure)
+{
+    ASSERT_TRUE(startProgram());
+    state.KerchunkActive = 1;
+    node.stationConnects("*TEST*");
+    frm->TimerLO.start(); // a procedure is under way
+    frm->TimerReset.start();
+    node.dropLink();
+    EXPECT_EQ(state.SectionsEnabled, 0);
+    EXPECT_FALSE(menuShown(1));
+    EXPECT_FALSE(frm->TimerReset.isActive());
+    EXPECT_TRUE(frm->TimerLO.isActive()) << "its minutes still lift listen-only at their end";
+
+    node.stationConnects("*TEST*");
+    EXPECT_TRUE(frm->TimerLO.isActive());
+    EXPECT_EQ(state.SectionsEnabled, 1);
+}
