@@ -5,22 +5,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
+using pg::test::fileBytes;
+using pg::test::putFile;
+
 using namespace pg::core;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 std::array<qint16, 4> flags(const SharedState& s)
 {
@@ -51,7 +45,7 @@ TEST(OptionsFile, ReadsEachLineByItsOwnRule)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("opz.dat"));
-        writeAll(path, c.content);
+        putFile(path, c.content);
         SharedState state;
         state.KerchunkActive = c.before[0];
         state.SleepActive = c.before[1];
@@ -59,7 +53,7 @@ TEST(OptionsFile, ReadsEachLineByItsOwnRule)
         state.MinimiseAfterMinute = c.before[3];
         EXPECT_TRUE(OptionsFile::read(path, state).isEmpty()) << c.name;
         EXPECT_EQ(flags(state), c.after) << c.name;
-        EXPECT_EQ(readAll(path), c.content) << c.name << ": reading never rewrites a file with content";
+        EXPECT_EQ(fileBytes(path), c.content) << c.name << ": reading never rewrites a file with content";
     }
 }
 
@@ -69,13 +63,13 @@ TEST(OptionsFile, AMissingOrEmptyFileBecomesFourZeroLines)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("opz.dat"));
         if (exists) {
-            writeAll(path, {});
+            putFile(path, {});
         }
         SharedState state;
         state.KerchunkActive = state.SleepActive = state.TaglineActive = state.MinimiseAfterMinute = 1;
         EXPECT_TRUE(OptionsFile::read(path, state).isEmpty());
         EXPECT_EQ(flags(state), (std::array<qint16, 4>{0, 0, 0, 0}));
-        EXPECT_EQ(readAll(path), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+        EXPECT_EQ(fileBytes(path), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
     }
 }
 
@@ -87,7 +81,7 @@ TEST(OptionsFile, WritesTheFourFlagsInOrder)
     state.KerchunkActive = 1;
     state.TaglineActive = 1;
     EXPECT_TRUE(OptionsFile::write(path, state).isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("1\r\n0\r\n1\r\n0\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("1\r\n0\r\n1\r\n0\r\n"));
 }
 
 TEST(OptionsFile, AnUnwritableFolderIsReportedNotFatal)

@@ -17,6 +17,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
+using pg::test::fileBytes;
+using pg::test::putFile;
+
 using namespace pg;
 using namespace pg::core;
 
@@ -30,11 +35,6 @@ public:
     std::unique_ptr<host::StationSettings> createStationSettings() override { throw host::HostError(429); }
 };
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 struct StartTest : ::testing::Test
 {

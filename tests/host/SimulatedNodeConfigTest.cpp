@@ -1,9 +1,14 @@
 #include "host/SimulatedNodeConfig.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using pg::test::fileBytes;
+using pg::test::putFile;
 
 using namespace pg::host;
 
@@ -11,12 +16,6 @@ namespace {
 QString iniPath(const QTemporaryDir& dir)
 {
     return dir.filePath(QString::fromLatin1(SimulatedNodeConfig::fileName));
-}
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 } // namespace
 
@@ -32,14 +31,16 @@ TEST(SimulatedNodeConfig, AMissingFileIsWrittenWithTheDefaultsAndReadBack)
     EXPECT_EQ(again.setup.stations, first.setup.stations);
     EXPECT_TRUE(again.setup.loggedIn);
     EXPECT_TRUE(again.setup.callsign.ends_with("-L"));
-    EXPECT_GE(again.setup.conferences.size() + again.setup.stations.size(), 10u) << "the probe reads ten entries";
+    EXPECT_GE(again.setup.conferences.size() + again.setup.stations.size(), 10u)
+        << "the probe reads ten entries";
 }
 
 TEST(SimulatedNodeConfig, ReadsStationNodeAndDirectory)
 {
     QTemporaryDir dir;
-    write(iniPath(dir), "[station]\ncallsign=QX2DD-R\nname=Ponte di prova\nlocation=Collina\n"
-                        "[node]\nloggedIn=false\n[directory]\nconferences=*TEST*, *ORBIQUAD*\nstations=QX2BBB-L\n");
+    putFile(iniPath(dir),
+            "[station]\ncallsign=QX2DD-R\nname=Ponte di prova\nlocation=Collina\n"
+            "[node]\nloggedIn=false\n[directory]\nconferences=*TEST*, *ORBIQUAD*\nstations=QX2BBB-L\n");
     const SimulatedNodeConfig config = SimulatedNodeConfig::load(dir.path());
     EXPECT_EQ(config.setup.callsign, "QX2DD-R");
     EXPECT_EQ(config.setup.name, "Ponte di prova");
@@ -53,7 +54,7 @@ TEST(SimulatedNodeConfig, AHugeFileIsLeftAloneAndTheDefaultsUsed)
     QTemporaryDir dir;
     QByteArray huge("[station]\ncallsign=QX5XX-L\n");
     huge += QByteArray(200 * 1024, 'x');
-    write(iniPath(dir), huge);
+    putFile(iniPath(dir), huge);
     const SimulatedNodeConfig config = SimulatedNodeConfig::load(dir.path());
     EXPECT_FALSE(config.warning.isEmpty());
     EXPECT_EQ(config.setup.callsign, SimulatedNodeConfig::defaults().callsign);
@@ -67,7 +68,7 @@ TEST(SimulatedNodeConfig, BinaryGarbageNeverCrashesAndIsNotOverwritten)
     for (int i = 0; i < 4096; ++i) {
         garbage.append(char((i * 7919) % 256));
     }
-    write(iniPath(dir), garbage);
+    putFile(iniPath(dir), garbage);
     const SimulatedNodeConfig config = SimulatedNodeConfig::load(dir.path());
     EXPECT_FALSE(config.setup.callsign.empty());
     QFile f(iniPath(dir));

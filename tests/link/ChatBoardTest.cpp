@@ -1,24 +1,19 @@
 #include "link/ChatBoard.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using pg::test::fileBytes;
+using pg::test::putFile;
+
 using namespace pg::link;
 
 namespace {
-QByteArray bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void write(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-const QByteArray defaultFile("QX2DD-R\r\nQX9AAA-L\r\nQX9AAA\r\nQX2BBB\r\nQX2BBB-L\r\nQX2BBB-R\r\nQX2CC-R\r\n");
+const QByteArray
+    defaultFile("QX2DD-R\r\nQX9AAA-L\r\nQX9AAA\r\nQX2BBB\r\nQX2BBB-L\r\nQX2BBB-R\r\nQX2CC-R\r\n");
 } // namespace
 
 TEST(ChatBoardCommands, WholeLinesOfKnownSendersOnly)
@@ -59,14 +54,14 @@ TEST(ChatBoardSettings, AMissingFileGetsTheDefaultStations)
     const ChatBoardSettings s = ChatBoardSettings::load(path);
     EXPECT_EQ(s.addressedNode, QStringLiteral("QX2DD-R"));
     EXPECT_EQ(s.senders.size(), 6);
-    EXPECT_EQ(bytes(path), defaultFile);
+    EXPECT_EQ(fileBytes(path), defaultFile);
 }
 
 TEST(ChatBoardSettings, AnOperatorListIsUsedAsWritten)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ponte_cb.dat"));
-    write(path, "qx5zz-r\nQX7YY-L\n\n");
+    putFile(path, "qx5zz-r\nQX7YY-L\n\n");
     const ChatBoardSettings s = ChatBoardSettings::load(path);
     EXPECT_EQ(s.addressedNode, QStringLiteral("QX5ZZ-R"));
     EXPECT_EQ(s.senders, QStringList{QStringLiteral("QX7YY-L")});
@@ -76,17 +71,18 @@ TEST(ChatBoardSettings, AnOperatorListIsUsedAsWritten)
 
 TEST(ChatBoardSettings, ACorruptFileIsReplacedAndKeptAside)
 {
-    const QByteArray corrupt[] = {QByteArray(), QByteArray("QX2DD-R\r\n"), QByteArray("\x01\x02\xff\r\nQX1A\r\n", 10),
+    const QByteArray corrupt[] = {QByteArray(), QByteArray("QX2DD-R\r\n"),
+                                  QByteArray("\x01\x02\xff\r\nQX1A\r\n", 10),
                                   QByteArray("QX2DD-R\r\nQX9 AAA-L; DROP\r\n")};
     for (const QByteArray& content : corrupt) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ponte_cb.dat"));
-        write(path, content);
+        putFile(path, content);
         const ChatBoardSettings s = ChatBoardSettings::load(path);
         EXPECT_EQ(s.addressedNode, QStringLiteral("QX2DD-R"));
-        EXPECT_EQ(bytes(path), defaultFile);
+        EXPECT_EQ(fileBytes(path), defaultFile);
         if (!content.isEmpty()) {
-            EXPECT_EQ(bytes(path + QStringLiteral(".bak")), content);
+            EXPECT_EQ(fileBytes(path + QStringLiteral(".bak")), content);
         }
     }
 }

@@ -6,36 +6,26 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace pg::text;
+#include "TestFiles.h"
 
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
+using pg::test::fileBytes;
+using pg::test::putFile;
+
+using namespace pg::text;
 
 TEST(EightBitFile, WritesWindows1252WithCrLf)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.txt"));
     ASSERT_TRUE(writeLinesAtomically(path, {QStringLiteral("25°C à"), QStringLiteral("€")}).isEmpty());
-    EXPECT_EQ(bytesOf(path), QByteArray("25\xB0" "C \xE0\r\n\x80\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("25\xB0" "C \xE0\r\n\x80\r\n"));
 }
 
 TEST(EightBitFile, ReadsCrLfAndLfAndDecodesTheCodePage)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.txt"));
-    writeBytes(path, QByteArray("uno\r\ndue\ntr\xE9\r\n"));
+    putFile(path, QByteArray("uno\r\ndue\ntr\xE9\r\n"));
     const ReadResult r = readLines(path);
     EXPECT_TRUE(r.exists);
     EXPECT_EQ(r.lines, (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tré")}));
@@ -47,7 +37,7 @@ TEST(EightBitFile, ReadingIsBoundedForHugeOrBinaryFiles)
     const QString path = dir.filePath(QStringLiteral("big.bin"));
     QByteArray junk(3 * 1024 * 1024, '\x01'); // one enormous line of binary
     junk += "\nsecond\n";
-    writeBytes(path, junk);
+    putFile(path, junk);
     const ReadResult r = readLines(path, 2, 16);
     ASSERT_EQ(r.lines.size(), 2);
     EXPECT_LE(r.lines[0].size(), 17);
@@ -80,5 +70,5 @@ TEST(EightBitFile, AppendAddsAfterExistingRecords)
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     ASSERT_TRUE(appendLines(path, {QStringLiteral("a")}).isEmpty());
     ASSERT_TRUE(appendLines(path, {QStringLiteral("b"), QStringLiteral("c")}).isEmpty());
-    EXPECT_EQ(bytesOf(path), QByteArray("a\r\nb\r\nc\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("a\r\nb\r\nc\r\n"));
 }
