@@ -196,6 +196,15 @@ extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
     RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"CLSID\\" + text(CLSID_StationSettings)).c_str());
     RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"CLSID\\" + text(CLSID_StandInControl)).c_str());
     RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"AppID\\" + text(applicationId)).c_str());
-    UnRegisterTypeLib(LIBID_PonteguardStandIn, 1, 0, LOCALE_NEUTRAL, SYS_WIN64);
+    // By the library's own attributes: Debian's widl writes a library id into the type library
+    // that differs from the IDL's in its last byte.
+    if (ITypeLib* library = standin::State::instance().typeLibrary()) {
+        TLIBATTR* attributes = nullptr;
+        if (SUCCEEDED(library->GetLibAttr(&attributes))) {
+            UnRegisterTypeLib(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum, LOCALE_NEUTRAL,
+                              attributes->syskind);
+            library->ReleaseTLibAttr(attributes);
+        }
+    }
     return S_OK;
 }
