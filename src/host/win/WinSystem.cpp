@@ -13,7 +13,7 @@ namespace pg::host::win {
 
 namespace {
 
-// Also asked of a minimised console window: the one the power-off command opens.
+// Minimised, and the new window takes the focus (SW_SHOWMINNOACTIVE would leave it elsewhere).
 constexpr WORD minimisedShow = SW_SHOWMINIMIZED;
 
 class Handle
