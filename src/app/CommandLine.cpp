@@ -7,7 +7,17 @@ namespace pg::app {
 
 namespace {
 constexpr double maxSpeed = 3600.0;
+
+// The node programs this build can drive; the first is the default.
+QStringList knownHosts()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("echolink"), QStringLiteral("simulated")};
+#else
+    return {QStringLiteral("simulated")};
+#endif
 }
+} // namespace
 
 QString CommandLine::usage()
 {
@@ -24,7 +34,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Settings and log folder."),
                                      QStringLiteral("dir"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Node program to drive."),
-                                  QStringLiteral("host"), QStringLiteral("simulated"));
+                                  QStringLiteral("host"), knownHosts().first());
     const QCommandLineOption simControl(QStringLiteral("sim-control"),
                                         QStringLiteral("Control socket of the simulated node."),
                                         QStringLiteral("name"));
@@ -43,8 +53,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
     result.dataDir = parser.value(dataDir);
     result.host = parser.value(host);
-    if (result.host != QStringLiteral("simulated")) {
-        result.error = QStringLiteral("Host sconosciuto: ") + result.host + QStringLiteral(" (previsto: simulated)");
+    if (!knownHosts().contains(result.host)) {
+        result.error = QStringLiteral("Host sconosciuto: ") + result.host + QStringLiteral(" (previsti: ") +
+                       knownHosts().join(QStringLiteral(", ")) + QLatin1Char(')');
         return result;
     }
     result.simControl = parser.value(simControl);

@@ -10,7 +10,7 @@ namespace pg::app {
 struct CommandLine
 {
     QString dataDir;        // empty: the program's folder
-    QString host = QStringLiteral("simulated");
+    QString host;           // "simulated", or on Windows "echolink" (the default there)
     QString simControl;     // name of the simulated node's control socket; empty: none
     double simSpeed = 1.0;
     std::optional<QDateTime> simStart;

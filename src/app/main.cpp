@@ -1,19 +1,18 @@
 #include "app/CommandLine.h"
 #include "app/Sections.h"
+#include "app/SimulatedWorld.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
-#include "core/SimulatedSystemServices.h"
 #include "core/SystemServices.h"
 #include "core/FrmMain.h"
 #include "host/Clock.h"
-#include "host/SimulatedHost.h"
-#include "host/SimulatedNode.h"
-#include "host/SimulatedNodeConfig.h"
-#include "host/SimulatedNodeDriver.h"
-#include "host/SimulatedNodeServer.h"
-#include "host/SimulatedNodeWindow.h"
 #include "link/LinkMonitor.h"
+
+#ifdef Q_OS_WIN
+#include "core/WindowsSystemServices.h"
+#include "host/ComHost.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -66,42 +65,26 @@ int main(int argc, char* argv[])
     std::unique_ptr<host::Clock> clock = makeClock(options);
     core::DialogMessageService messages;
 
-    // The simulated node program: the only host on this platform.
-    const host::SimulatedNodeConfig config = host::SimulatedNodeConfig::load(dataDir);
-    host::SimulatedNode node(config.setup, *clock);
-    host::SimulatedNodeDriver driver(node);
-    // What the simulated world records that a script cannot ask once this process has ended.
-    bool wasRunning = true;
-    bool wasPoweredOff = false;
-    node.addObserver([&node, &wasRunning, &wasPoweredOff] {
-        if (wasRunning && !node.state().running) {
-            std::fprintf(stderr, "Nodo simulato: il programma EchoLink è stato chiuso\n");
-        }
-        if (!wasPoweredOff && node.state().poweredOff) {
-            std::fprintf(stderr, "Nodo simulato: comando di spegnimento del PC registrato (%s)\n", core::powerOffCommand);
-        }
-        wasRunning = node.state().running;
-        wasPoweredOff = node.state().poweredOff;
-    });
-    host::SimulatedNodeWindow simulatorWindow(driver);
-    simulatorWindow.show();
-    host::SimulatedNodeServer server(driver);
-    if (!options.simControl.isEmpty()) {
-        const QString error = server.listen(options.simControl);
+    // The real node program on Windows; the simulated one wherever it is asked for or none exists.
+    std::unique_ptr<app::SimulatedWorld> simulated;
+    std::unique_ptr<host::HostFactory> realHost;
+    std::unique_ptr<core::SystemServices> realSystem;
+#ifdef Q_OS_WIN
+    if (options.host == QStringLiteral("echolink")) {
+        realHost = std::make_unique<host::ComHost>();
+        realSystem = std::make_unique<core::WindowsSystemServices>();
+    }
+#endif
+    if (realHost == nullptr) {
+        simulated = std::make_unique<app::SimulatedWorld>(dataDir, programFolder, *clock);
+        const QString error = simulated->start(options.simControl, messages);
         if (!error.isEmpty()) {
-            std::fprintf(stderr, "Socket di controllo %s non disponibile: %s\n", qPrintable(options.simControl),
-                         qPrintable(error));
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return exitBadCommandLine;
         }
     }
-    if (!config.warning.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(config.warning));
-        messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\n") + config.warning,
-                                                       QStringLiteral("Nodo simulato")));
-    }
-
-    host::SimulatedHost hostFactory(node);
-    core::SimulatedSystemServices system(node, programFolder);
+    host::HostFactory& hostFactory = realHost != nullptr ? *realHost : simulated->hostFactory();
+    core::SystemServices& system = realSystem != nullptr ? *realSystem : simulated->systemServices();
     core::Services services{hostFactory, *clock, messages, system, dataDir};
     core::SharedState state;
 

@@ -12,7 +12,7 @@ public:
     virtual ~SystemServices() = default;
     // Ends every running process with this executable name; finding none is not an error.
     virtual void terminateProcesses(const QString& executableName) = 0;
-    // Starts the fixed power-off command, minimised and without taking the focus.
+    // Starts the fixed power-off command in a minimised window.
     virtual void powerOff() = 0;
     virtual void beep() = 0;
     // Opens a document with its associated viewer, without waiting for it.

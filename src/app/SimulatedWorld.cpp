@@ -1,0 +1,46 @@
+#include "app/SimulatedWorld.h"
+
+#include "core/MessageService.h"
+#include "core/SystemServices.h"
+
+#include <cstdio>
+
+namespace pg::app {
+
+SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock)
+    : m_config(host::SimulatedNodeConfig::load(dataDir)), m_node(m_config.setup, clock), m_driver(m_node),
+      m_window(m_driver), m_server(m_driver), m_hostFactory(m_node), m_system(m_node, programFolder)
+{
+    // What the simulated world records that a script cannot ask once this process has ended.
+    m_node.addObserver([this] {
+        const host::SimulatedNodeState& s = m_node.state();
+        if (m_wasRunning && !s.running) {
+            std::fprintf(stderr, "Nodo simulato: il programma EchoLink è stato chiuso\n");
+        }
+        if (!m_wasPoweredOff && s.poweredOff) {
+            std::fprintf(stderr, "Nodo simulato: comando di spegnimento del PC registrato (%s)\n",
+                         core::powerOffCommand);
+        }
+        m_wasRunning = s.running;
+        m_wasPoweredOff = s.poweredOff;
+    });
+}
+
+QString SimulatedWorld::start(const QString& controlName, core::MessageService& messages)
+{
+    m_window.show();
+    if (!controlName.isEmpty()) {
+        const QString error = m_server.listen(controlName);
+        if (!error.isEmpty()) {
+            return QStringLiteral("Socket di controllo %1 non disponibile: %2").arg(controlName, error);
+        }
+    }
+    if (!m_config.warning.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(m_config.warning));
+        messages.ShowMessage(
+            core::MessageCall::notice(QStringLiteral("\r\n") + m_config.warning, QStringLiteral("Nodo simulato")));
+    }
+    return {};
+}
+
+} // namespace pg::app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/SimulatedSystemServices.h"
+#include "host/SimulatedHost.h"
+#include "host/SimulatedNode.h"
+#include "host/SimulatedNodeConfig.h"
+#include "host/SimulatedNodeDriver.h"
+#include "host/SimulatedNodeServer.h"
+#include "host/SimulatedNodeWindow.h"
+
+#include <QString>
+
+namespace pg::core {
+class MessageService;
+}
+
+namespace pg::app {
+
+// The simulated node program with its window and control socket, and the host factory and system
+// services that act on it: where no real node program is reachable.
+class SimulatedWorld
+{
+public:
+    SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock);
+
+    // Shows the simulator's window and opens the control socket when a name is given. Returns an
+    // error text when the socket cannot be opened.
+    QString start(const QString& controlName, core::MessageService& messages);
+
+    host::HostFactory& hostFactory() { return m_hostFactory; }
+    core::SystemServices& systemServices() { return m_system; }
+
+private:
+    host::SimulatedNodeConfig m_config;
+    host::SimulatedNode m_node;
+    host::SimulatedNodeDriver m_driver;
+    host::SimulatedNodeWindow m_window;
+    host::SimulatedNodeServer m_server;
+    host::SimulatedHost m_hostFactory;
+    core::SimulatedSystemServices m_system;
+    bool m_wasRunning = true;
+    bool m_wasPoweredOff = false;
+};
+
+} // namespace pg::app
