@@ -80,12 +80,9 @@ void LinkMonitor::setMenuEntry(int entry, bool shown)
     m_frm.LabelPulsMain[std::size_t(entry)]->setEnabled(shown);
 }
 
-void LinkMonitor::EchoL_Connected(const QString& sCall)
+void LinkMonitor::enableSwitchedOnSections()
 {
-    core::SharedState& s = m_frm.state;
-    m_frm.PageRejoin->LabelRec[4]->setText(QStringLiteral("Il tuo Link Radio è connesso con ") + sCall);
-    m_frm.setLamp(core::FrmMain::lampDisconnected, false);
-    hideWarning();
+    const core::SharedState& s = m_frm.state;
     if (s.KerchunkActive == 1) {
         EnableKerchunkSection();
     }
@@ -95,6 +92,24 @@ void LinkMonitor::EchoL_Connected(const QString& sCall)
     if (s.TaglineActive == 1) {
         EnableTaglineSection();
     }
+}
+
+void LinkMonitor::lockSections()
+{
+    DisableKerchunkSection();
+    DisableSleepSection();
+    DisableTaglineSection();
+    showWarning();
+    m_frm.OpenSection(0);
+}
+
+void LinkMonitor::EchoL_Connected(const QString& sCall)
+{
+    core::SharedState& s = m_frm.state;
+    m_frm.PageRejoin->LabelRec[4]->setText(QStringLiteral("Il tuo Link Radio è connesso con ") + sCall);
+    m_frm.setLamp(core::FrmMain::lampDisconnected, false);
+    hideWarning();
+    enableSwitchedOnSections();
     if (isLinkOrRepeater(s.StationCallsign)) {
         m_frm.TimerMsgConnesso.start(); // a new connection restarts the greeting delay
     }
@@ -113,11 +128,7 @@ void LinkMonitor::EchoL_Disconnected()
                                            text::numberInMessage(s.RejoinPeriod - s.RejoinMinuteCount) +
                                            QStringLiteral(" minuti al prossimo controllo Rejoin sulla Conferenza indicata"));
     if (s.SleepHold == 0) {
-        DisableKerchunkSection();
-        DisableSleepSection();
-        DisableTaglineSection();
-        showWarning();
-        m_frm.OpenSection(0);
+        lockSections();
     }
 }
 
@@ -128,21 +139,9 @@ void LinkMonitor::TimerControllo_Timer()
         host::MainObject& echoL = *m_frm.EchoL;
         std::int32_t connections = echoL.GetConnectionCount();
         if (connections <= 0) {
-            DisableKerchunkSection();
-            DisableSleepSection();
-            DisableTaglineSection();
-            showWarning();
-            m_frm.OpenSection(0);
+            lockSections();
         } else {
-            if (s.KerchunkActive == 1) {
-                EnableKerchunkSection();
-            }
-            if (s.SleepActive == 1) {
-                EnableSleepSection();
-            }
-            if (s.TaglineActive == 1) {
-                EnableTaglineSection();
-            }
+            enableSwitchedOnSections();
         }
         s.ListenOnlyState = echoL.GetListenOnly();
         m_frm.setLamp(core::FrmMain::lampListenOnly, s.ListenOnlyState == 1);

@@ -42,6 +42,10 @@ public:
     void ChatTextReceived(const std::string& sText) override;
 
 private:
+    // The sections switched on, in the order Kerchunk, Sleep, Tagline.
+    void enableSwitchedOnSections();
+    // The three sections locked, the warning shown and the Rejoin page in front.
+    void lockSections();
     void showWarning();
     void hideWarning();
     void setMenuEntry(int entry, bool shown);
