@@ -22,13 +22,17 @@ void markChanged(QLineEdit* input, controls::ImageButton* saveButton)
     }
 }
 
+void clearChangeMark(QLineEdit* input)
+{
+    QPalette palette = input->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    input->setPalette(palette);
+}
+
 void clearChangeMarks(QWidget* page, controls::ImageButton* saveButton)
 {
-    const QColor window = QApplication::palette().color(QPalette::Base);
     for (QLineEdit* input : page->findChildren<QLineEdit*>()) {
-        QPalette palette = input->palette();
-        palette.setColor(QPalette::Base, window);
-        input->setPalette(palette);
+        clearChangeMark(input);
     }
     if (saveButton != nullptr) {
         saveButton->setFrameColor(Qt::black);

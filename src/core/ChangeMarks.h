@@ -11,6 +11,8 @@ namespace pg::core {
 
 // An edited input turns pale yellow and the frame of its page's save button red, until a save.
 void markChanged(QLineEdit* input, controls::ImageButton* saveButton);
+// One input back to the system window colour.
+void clearChangeMark(QLineEdit* input);
 // Back to the system window colour and a black frame, for every input of the page.
 void clearChangeMarks(QWidget* page, controls::ImageButton* saveButton);
 bool isMarkedChanged(const QLineEdit* input);

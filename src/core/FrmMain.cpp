@@ -74,12 +74,6 @@ QString fromHost(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QDateTime localNow(const host::Clock& clock)
-{
-    return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()).count());
-}
-
 QLabel* makeLabel(const QString& name, const QString& text = {})
 {
     auto* label = new QLabel(text);
@@ -412,7 +406,7 @@ void FrmMain::OpenSection(int page)
 
 void FrmMain::ShowClockAndDate()
 {
-    const QDateTime now = localNow(services.clock);
+    const QDateTime now = services.now();
     const QString time = text::hhmm(now);
     LblData[0]->setText(time);
     LblData[1]->setText(time);

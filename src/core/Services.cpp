@@ -1,10 +1,17 @@
 #include "core/Services.h"
 
 #include "core/SystemServices.h"
+#include "host/Clock.h"
 
 #include <QDir>
 
 namespace pg::core {
+
+QDateTime Services::now() const
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(ms.count());
+}
 
 QString Services::dataFile(const QString& name) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace pg::host {
@@ -22,6 +23,8 @@ struct Services
     SystemServices& system;
     QString dataDir;
 
+    // The clock's current time as a local date and time.
+    QDateTime now() const;
     QString dataFile(const QString& name) const;
     QString programFile(const QString& name) const;
 };

@@ -155,9 +155,7 @@ void LinkMonitor::TimerMsgConnesso_Timer()
 {
     m_frm.TimerMsgConnesso.stop();
     m_frm.guarded(QStringLiteral("TimerMsgConnesso_Timer"), [this] {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            m_frm.services.clock.now().time_since_epoch());
-        const int hour = text::hhmmss(QDateTime::fromMSecsSinceEpoch(ms.count())).left(2).toInt();
+        const int hour = text::hhmmss(m_frm.services.now()).left(2).toInt();
         m_frm.state.ChatLine = greetingLine(hour);
         m_frm.EchoL->SendChatText(m_frm.state.ChatLine.toStdString());
     });

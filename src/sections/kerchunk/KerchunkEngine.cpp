@@ -19,16 +19,6 @@
 
 namespace pg::kerchunk {
 
-namespace {
-
-QDateTime localNow(const host::Clock& clock)
-{
-    return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()).count());
-}
-
-} // namespace
-
 KerchunkEngine::KerchunkEngine(core::FrmMain& frm, const KerchunkSettings& settings, QString logPath,
                                QObject* parent)
     : QObject(parent), m_frm(frm), m_settings(settings), m_logPath(std::move(logPath))
@@ -181,7 +171,7 @@ void KerchunkEngine::ControllaRXlocali()
     if (s.SectionsEnabled == 0) {
         return;
     }
-    const QString date = logDate(localNow(m_frm.services.clock).date());
+    const QString date = logDate(m_frm.services.now().date());
     if (!m_series.allShorterThan(m_settings.KerchunkThreshold)) {
         return; // not a kerchunk series: nothing shown, nothing logged
     }
@@ -227,7 +217,7 @@ void KerchunkEngine::appendLogRecord(bool started, const QString& date)
 {
     RecordValues values;
     values.date = date;
-    values.time = text::hhmmss(localNow(m_frm.services.clock));
+    values.time = text::hhmmss(m_frm.services.now());
     values.thresholdSeconds = m_settings.KerchunkThreshold;
     values.durations = {m_series.LocalRxSeconds[1], m_series.LocalRxSeconds[2], m_series.LocalRxSeconds[3]};
     values.listenOnlyMinutes = m_settings.ListenOnlyMinutes;

@@ -36,9 +36,7 @@ RejoinEngine::RejoinEngine(core::FrmMain& frm, QObject* parent) : QObject(parent
 
 QDateTime RejoinEngine::now() const
 {
-    return QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(m_frm.services.clock.now().time_since_epoch())
-            .count());
+    return m_frm.services.now();
 }
 
 void RejoinEngine::setStatus(const QString& text, const QColor& colour)

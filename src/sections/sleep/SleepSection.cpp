@@ -66,9 +66,7 @@ SleepSection::SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, Q
 
 QDateTime SleepSection::now() const
 {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(m_frm.services.clock.now().time_since_epoch());
-    return QDateTime::fromMSecsSinceEpoch(ms.count());
+    return m_frm.services.now();
 }
 
 void SleepSection::notice(const QString& text)
@@ -129,10 +127,14 @@ void SleepSection::LoadSleepSettings()
 
 void SleepSection::setReactivationInputsAvailability()
 {
-    const bool available = m_frm.state.SleepActive == 1 && CloseHostOption == 0;
-    m_page.LblTipo[3]->setEnabled(available);
-    m_page.LblTipo[4]->setEnabled(available);
-    m_page.TxtOra[1]->setEnabled(available);
+    enableReactivationInputs(m_frm.state.SleepActive == 1 && CloseHostOption == 0);
+}
+
+void SleepSection::enableReactivationInputs(bool enabled)
+{
+    m_page.LblTipo[3]->setEnabled(enabled);
+    m_page.LblTipo[4]->setEnabled(enabled);
+    m_page.TxtOra[1]->setEnabled(enabled);
 }
 
 void SleepSection::ImagePulsanteOff_Click(int index)
@@ -153,10 +155,7 @@ void SleepSection::activate()
     for (int i : {0, 2, 1}) {
         m_page.LblTipo[std::size_t(i)]->setEnabled(true);
     }
-    const bool reactivation = CloseHostOption == 0;
-    m_page.LblTipo[3]->setEnabled(reactivation);
-    m_page.LblTipo[4]->setEnabled(reactivation);
-    m_page.TxtOra[1]->setEnabled(reactivation);
+    enableReactivationInputs(CloseHostOption == 0);
     m_page.CheckMsgVoc->setEnabled(true);
     m_page.CheckClhiudiEcho->setEnabled(true);
     m_page.CheckRec->setEnabled(true);
@@ -207,12 +206,8 @@ void SleepSection::save()
         notice(texts::offIsNow());
         return;
     }
-    const QColor window = m_frm.palette().color(QPalette::Base);
-    for (QLineEdit* input : {m_page.TxtOra[0], m_page.TextChat[1]}) {
-        QPalette palette = input->palette();
-        palette.setColor(QPalette::Base, window);
-        input->setPalette(palette);
-    }
+    core::clearChangeMark(m_page.TxtOra[0]);
+    core::clearChangeMark(m_page.TextChat[1]);
 
     const int onStatus = timeCheckStatus(m_page.TxtOra[1]->text());
     if (onStatus != 0) {
@@ -224,9 +219,7 @@ void SleepSection::save()
         notice(texts::onIsNowAtSave());
         return;
     }
-    QPalette palette = m_page.TxtOra[1]->palette();
-    palette.setColor(QPalette::Base, window);
-    m_page.TxtOra[1]->setPalette(palette);
+    core::clearChangeMark(m_page.TxtOra[1]);
 
     // The fallbacks above take effect at once, as an edit of the input would.
     SwitchOffTime = m_page.TxtOra[0]->text();
@@ -306,10 +299,7 @@ void SleepSection::CheckPC_Click()
 void SleepSection::CheckClhiudiEcho_Click()
 {
     markSaveFrame();
-    const bool reactivation = !m_page.CheckClhiudiEcho->isChecked();
-    m_page.LblTipo[3]->setEnabled(reactivation);
-    m_page.LblTipo[4]->setEnabled(reactivation);
-    m_page.TxtOra[1]->setEnabled(reactivation);
+    enableReactivationInputs(!m_page.CheckClhiudiEcho->isChecked());
 }
 
 void SleepSection::ShowSleepCountdown()

@@ -55,6 +55,8 @@ private:
     void trigger();
     void runStep();
     void playVoiceMessage();
+    // The reactivation time and its captions, which apply only while EchoLink stays open.
+    void enableReactivationInputs(bool enabled);
     void notice(const QString& text);
     // Runs one host operation of the sequence; a failure skips it and the step goes on.
     template <typename F> bool attempt(F&& operation);
