@@ -6,6 +6,7 @@
 #include "core/SharedState.h"
 #include "core/SystemServices.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
 
@@ -85,7 +86,8 @@ int main(int argc, char* argv[])
     }
     host::HostFactory& hostFactory = realHost != nullptr ? *realHost : simulated->hostFactory();
     core::SystemServices& system = realSystem != nullptr ? *realSystem : simulated->systemServices();
-    core::Services services{hostFactory, *clock, messages, system, dataDir};
+    core::Journal journal(*clock, dataDir);
+    core::Services services{hostFactory, *clock, messages, system, dataDir, journal};
     core::SharedState state;
 
     core::FrmMain frmMain(services, state);

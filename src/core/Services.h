@@ -10,11 +10,12 @@ class HostFactory;
 
 namespace pg::core {
 
+class Journal;
 class MessageService;
 class SystemServices;
 
 // The seams every window is given: the node program, the clock, the message box, the operating
-// system, and the folder that holds the settings files and the log.
+// system, the folder that holds the settings files and the log, and the journal of what happened.
 struct Services
 {
     host::HostFactory& host;
@@ -22,6 +23,7 @@ struct Services
     MessageService& messages;
     SystemServices& system;
     QString dataDir;
+    Journal& journal;
 
     // The clock's current time as a local date and time.
     QDateTime now() const;

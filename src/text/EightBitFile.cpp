@@ -1,6 +1,7 @@
 #include "text/EightBitFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -67,6 +68,24 @@ ReadResult readLines(const QString& path, int maxLines, int maxLineLength)
         result.lines.append(decoder(raw));
     }
     return result;
+}
+
+QString notARegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymbolicLink() || info.isJunction()) {
+        return QStringLiteral("%1 è un collegamento, non un file: non viene scritto").arg(path);
+    }
+    if (!info.exists()) {
+        return {};
+    }
+    if (info.isDir()) {
+        return QStringLiteral("%1 è una cartella, non un file").arg(path);
+    }
+    if (!info.isFile()) {
+        return QStringLiteral("%1 non è un file ordinario (dispositivo o FIFO): non viene scritto").arg(path);
+    }
+    return {};
 }
 
 QString writeLinesAtomically(const QString& path, const QStringList& lines)

@@ -22,6 +22,11 @@ ReadResult readLines(const QString& path, int maxLines = 0, int maxLineLength = 
 QByteArray encodeLines(const QStringList& lines);
 QString decode(const QByteArray& bytes);
 
+// Why the program must not write at path: a symbolic link, folder, device or FIFO stands there.
+// Empty when path is missing or a regular file. Writing through a link could replace a file outside
+// the data folder, and opening a FIFO would block the program.
+QString notARegularFile(const QString& path);
+
 // Replaces the file atomically with the given lines. Returns an error text, empty on success.
 QString writeLinesAtomically(const QString& path, const QStringList& lines);
 

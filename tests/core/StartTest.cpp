@@ -1,3 +1,4 @@
+#include "core/Journal.h"
 #include "core/Logo.h"
 #include "core/OptionsFile.h"
 #include "core/Services.h"
@@ -45,6 +46,7 @@ struct StartTest : ::testing::Test
     test::ScriptedMessages messages;
     test::RecordingSystemServices system;
     SharedState state;
+    Journal journal{clock};
 
     static host::SimulatedNodeSetup directoryOfTwelve()
     {
@@ -70,7 +72,7 @@ struct StartTest : ::testing::Test
     std::unique_ptr<Start> open(host::HostFactory* factory = nullptr)
     {
         services = std::make_unique<Services>(
-            Services{factory != nullptr ? *factory : simulated, clock, messages, system, dir.path()});
+            Services{factory != nullptr ? *factory : simulated, clock, messages, system, dir.path(), journal});
         return std::make_unique<Start>(*services, state);
     }
     // Runs the windows's phases up to the probe.
@@ -205,7 +207,7 @@ TEST_F(StartTest, AnUnwritableDataFolderIsReportedAndTheStartGoesOn)
 {
     services = nullptr;
     const QString missing = dir.filePath(QStringLiteral("no/such/folder"));
-    Services s{simulated, clock, messages, system, missing};
+    Services s{simulated, clock, messages, system, missing, journal};
     Start start(s, state);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].MsgBody.contains(QStringLiteral("opz.dat")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "host/Clock.h"
@@ -45,7 +46,8 @@ protected:
     host::SimulatedHost hostFactory{node};
     ScriptedMessages messages;
     RecordingSystemServices system;
-    core::Services services{hostFactory, clock, messages, system, QString()};
+    core::Journal journal{clock};
+    core::Services services{hostFactory, clock, messages, system, QString(), journal};
     core::SharedState state;
     std::unique_ptr<core::FrmMain> frm;
     std::unique_ptr<link::LinkMonitor> linkMonitor;

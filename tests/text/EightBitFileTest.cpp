@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "TestFiles.h"
 
 using pg::test::fileBytes;
@@ -71,4 +75,30 @@ TEST(EightBitFile, AppendAddsAfterExistingRecords)
     ASSERT_TRUE(appendLines(path, {QStringLiteral("a")}).isEmpty());
     ASSERT_TRUE(appendLines(path, {QStringLiteral("b"), QStringLiteral("c")}).isEmpty());
     EXPECT_EQ(fileBytes(path), QByteArray("a\r\nb\r\nc\r\n"));
+}
+
+TEST(EightBitFile, OnlyRegularFilesCountAsWritable)
+{
+    QTemporaryDir dir;
+    const QString regular = dir.filePath(QStringLiteral("opz.dat"));
+    putFile(regular, "1\r\n");
+    const QString link = dir.filePath(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(regular, link));
+    const QString folder = dir.filePath(QStringLiteral("folder.dat"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    EXPECT_TRUE(notARegularFile(regular).isEmpty());
+    EXPECT_TRUE(notARegularFile(dir.filePath(QStringLiteral("missing.dat"))).isEmpty());
+    EXPECT_FALSE(notARegularFile(link).isEmpty());
+    EXPECT_FALSE(notARegularFile(folder).isEmpty());
+    // A link to nowhere would create its target outside the folder.
+    const QString dangling = dir.filePath(QStringLiteral("dangling.dat"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
+    EXPECT_FALSE(notARegularFile(dangling).isEmpty());
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath(QStringLiteral("fifo.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(notARegularFile(fifo).isEmpty());
+    EXPECT_FALSE(notARegularFile(QStringLiteral("/dev/null")).isEmpty());
+#endif
 }
