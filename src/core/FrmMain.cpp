@@ -3,6 +3,8 @@
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/ClockDisplay.h"
+#include "core/FileNotices.h"
+#include "core/Journal.h"
 #include "core/Logo.h"
 #include "core/MessageService.h"
 #include "core/OptionsFile.h"
@@ -329,11 +331,10 @@ bool FrmMain::loadingSteps()
     if (!run(hooks.loadSleepSettings) || !run(hooks.loadTaglineSettings)) { // 14, 15
         return false;
     }
-    const QString optionsError =                               // 16
+    const QString optionsNotice =                              // 16
         OptionsFile::read(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
-    if (!optionsError.isEmpty()) {
-        services.messages.ShowMessage(MessageCall::notice(
-            QStringLiteral("\r\nImpossibile leggere o scrivere il file delle opzioni: ") + optionsError));
+    if (!optionsNotice.isEmpty()) {
+        fileNotice(services, optionsNotice, MessageCall::programTitle());
     }
     TimerControllo.start();                                    // 17
     if (!run(hooks.linkCheck)) {
@@ -421,8 +422,9 @@ void FrmMain::SaveOptions()
 {
     const QString error = OptionsFile::write(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
     if (!error.isEmpty()) {
-        services.messages.ShowMessage(MessageCall::notice(
-            QStringLiteral("\r\nImpossibile salvare il file delle opzioni opz.dat: ") + error));
+        const QString text = QStringLiteral("Impossibile salvare il file delle opzioni opz.dat: ") + error;
+        services.journal.record(text);
+        services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + text));
     }
 }
 

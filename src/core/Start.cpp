@@ -1,6 +1,8 @@
 #include "core/Start.h"
 
 #include "controls/ImageButton.h"
+#include "core/FileNotices.h"
+#include "core/Journal.h"
 #include "core/Logo.h"
 #include "core/MessageService.h"
 #include "core/OptionsFile.h"
@@ -133,9 +135,9 @@ void Start::Form_Load()
     ImageLogo->show();
     ShapeLogo->show();
 
-    const QString error = OptionsFile::read(optionsPath(m_services), m_state);
-    if (!error.isEmpty()) {
-        reportFileError(error);
+    const QString notice = OptionsFile::read(optionsPath(m_services), m_state);
+    if (!notice.isEmpty()) {
+        fileNotice(m_services, notice, MessageCall::programTitle());
     }
     CheckRidIcona->setChecked(m_state.MinimiseAfterMinute == 1);
     TimerAvvioSoft.start();
@@ -221,9 +223,10 @@ void Start::ImagePulsanteStart_Click()
 void Start::reportFileError(const QString& error)
 {
     // The options cannot be kept; the program still runs with the flags it has.
-    m_services.messages.ShowMessage(MessageCall::notice(
-        QStringLiteral("\r\nImpossibile leggere o scrivere il file delle opzioni ") + optionsPath(m_services) +
-        QStringLiteral(": \r") + error + QStringLiteral(" ")));
+    const QString text = QStringLiteral("Impossibile leggere o scrivere il file delle opzioni ") +
+                         optionsPath(m_services) + QStringLiteral(": \r") + error + QStringLiteral(" ");
+    m_services.journal.record(text);
+    m_services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + text));
 }
 
 void Start::closeWindow()

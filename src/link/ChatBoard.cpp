@@ -1,15 +1,17 @@
 #include "link/ChatBoard.h"
 
+#include "core/FileNotices.h"
 #include "text/EightBitFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace pg::link {
 
 namespace {
 
-constexpr int maxLines = 64;
+// Far more than any list needs; a longer file is refused, never read in part.
+constexpr int maxLines = 1000;
+constexpr int maxLineLength = 64;
 
 bool isCallsign(const QString& text)
 {
@@ -35,35 +37,55 @@ ChatBoardSettings ChatBoardSettings::defaults()
              QStringLiteral("QX2BBB-L"), QStringLiteral("QX2BBB-R"), QStringLiteral("QX2CC-R")}};
 }
 
-ChatBoardSettings ChatBoardSettings::load(const QString& path, QString* error)
+ChatBoardSettings ChatBoardSettings::load(const QString& path, QString* notice)
 {
-    const text::ReadResult file = text::readLines(path, maxLines, 64);
-    ChatBoardSettings settings;
-    bool usable = file.error.isEmpty() && file.exists && !file.lines.isEmpty();
-    if (usable) {
-        settings.addressedNode = file.lines.first().trimmed().toUpper();
-        for (qsizetype i = 1; i < file.lines.size(); ++i) {
-            const QString sender = file.lines.at(i).trimmed().toUpper();
-            if (sender.isEmpty()) {
-                continue;
-            }
-            usable = usable && isCallsign(sender);
-            settings.senders.append(sender);
+    text::removeInterruptedSaves(path);
+    const text::ReadResult file = text::readLines(path, maxLines, maxLineLength);
+    // A list that cannot be read as one obeys nobody: guessing, or falling back to the built-in
+    // stations, would let in someone the operator meant to leave out.
+    const auto refuse = [notice](const QString& reason) {
+        if (notice != nullptr) {
+            *notice = QStringLiteral("Il file %1 non può essere letto come elenco (%2): è stato lasciato com'è e "
+                                     "nessuna stazione può dare comandi dalla ChatBoard finché non viene corretto. ")
+                          .arg(QString::fromLatin1(fileName), reason);
         }
-        usable = usable && isCallsign(settings.addressedNode) && !settings.senders.isEmpty();
+        return ChatBoardSettings{};
+    };
+    if (!file.error.isEmpty()) {
+        return refuse(file.error);
     }
-    if (usable) {
+    if (!file.exists) {
+        const ChatBoardSettings settings = defaults();
+        const QString written =
+            text::writeLinesAtomically(path, QStringList{settings.addressedNode} + settings.senders);
+        if (!written.isEmpty() && notice != nullptr) {
+            *notice = core::unwritableFileNotice(path, written);
+        }
         return settings;
     }
-    // Keep what was there beside the new file, so a hand-edited list is not lost.
-    if (file.exists && file.size > 0) {
-        QFile::remove(path + QStringLiteral(".bak"));
-        QFile::copy(path, path + QStringLiteral(".bak"));
+    if (file.moreLines) {
+        return refuse(QStringLiteral("più di %1 righe").arg(maxLines));
     }
-    settings = defaults();
-    const QString written = text::writeLinesAtomically(path, QStringList{settings.addressedNode} + settings.senders);
-    if (error != nullptr) {
-        *error = written;
+    if (file.longLine) {
+        return refuse(QStringLiteral("una riga più lunga di %1 caratteri").arg(maxLineLength));
+    }
+    if (file.controlCharacters) {
+        return refuse(QStringLiteral("contiene caratteri di controllo"));
+    }
+    ChatBoardSettings settings;
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString entry = file.lines.at(i).trimmed().toUpper();
+        if (entry.isEmpty() || entry.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        if (!isCallsign(entry)) {
+            return refuse(QStringLiteral("la riga %1 non è un nominativo: %2").arg(i + 1).arg(file.lines.at(i).trimmed()));
+        }
+        if (settings.addressedNode.isEmpty()) {
+            settings.addressedNode = entry;
+        } else {
+            settings.senders.append(entry);
+        }
     }
     return settings;
 }

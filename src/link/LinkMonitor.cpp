@@ -1,7 +1,9 @@
 #include "link/LinkMonitor.h"
 
 #include "controls/ImageButton.h"
+#include "core/FileNotices.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/pages/KerchunkPage.h"
@@ -36,7 +38,15 @@ bool isLinkOrRepeater(const QString& callsign)
 
 LinkMonitor::LinkMonitor(core::FrmMain& frm, QObject* parent) : QObject(parent), m_frm(frm)
 {
-    m_chatBoard = ChatBoardSettings::load(frm.services.dataFile(QString::fromLatin1(ChatBoardSettings::fileName)));
+    QString notice;
+    m_chatBoard =
+        ChatBoardSettings::load(frm.services.dataFile(QString::fromLatin1(ChatBoardSettings::fileName)), &notice);
+    if (!notice.isEmpty()) {
+        core::fileNotice(frm.services, notice, core::MessageCall::programTitle());
+    } else if (m_chatBoard.acceptsNobody()) {
+        frm.services.journal.record(QStringLiteral("L'elenco di ponte_cb.dat è vuoto: nessuna stazione può dare "
+                                                   "comandi dalla ChatBoard."));
+    }
     frm.addEventHandler(this);
     frm.hooks.linkCheck = [this] { TimerControllo_Timer(); };
     frm.hooks.disableKerchunkSection = [this] { DisableKerchunkSection(); };

@@ -1,16 +1,58 @@
 #include "text/EightBitFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
 
 namespace pg::text {
 
 namespace {
 constexpr const char* codePage = "windows-1252";
+constexpr qint64 readChunk = 64 * 1024;
+// A settings file is a few hundred bytes: reading stops here, so a huge file cannot hold up the start.
+// What lies beyond counts as lines left out.
+constexpr qint64 scanLimit = 64 * 1024 * 1024;
+const QByteArray utf8Mark("\xEF\xBB\xBF");
+
+bool isControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
+
+QString describe(const QString& path, const QString& error)
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
+}
+
+// Writes all of bytes, going on after a short write, so that a disk that fills up half-way is
+// reported instead of leaving a file cut short.
+bool writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            return false;
+        }
+        done += written;
+    }
+    return file.flush();
+}
+} // namespace
 
 QString decode(const QByteArray& bytes)
 {
@@ -32,40 +74,80 @@ QByteArray encodeLines(const QStringList& lines)
 ReadResult readLines(const QString& path, int maxLines, int maxLineLength)
 {
     ReadResult result;
+    const QString refusal = notARegularFile(path);
+    if (!refusal.isEmpty()) {
+        result.exists = true;
+        result.error = refusal;
+        return result;
+    }
     QFile file(path);
     if (!file.exists()) {
         return result;
     }
     result.exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+        result.error = describe(path, file.errorString());
         return result;
     }
     result.size = file.size();
-    QStringDecoder decoder(codePage);
-    while (!file.atEnd() && (maxLines == 0 || result.lines.size() < maxLines)) {
-        QByteArray raw = file.readLine(maxLineLength + 2);
-        if (raw.isEmpty() && file.error() != QFileDevice::NoError) {
-            result.error = file.errorString();
+    bool utf8 = false;
+    bool firstChunk = true;
+    bool afterCr = false;
+    bool full = false; // maxLines lines are taken
+    QByteArray line;
+    qint64 consumed = 0;
+    const auto takeLine = [&] {
+        result.lines.append(utf8 ? QString::fromUtf8(line) : decode(line));
+        line.clear();
+        full = maxLines > 0 && result.lines.size() >= maxLines;
+    };
+    while (!result.moreLines) {
+        QByteArray chunk = file.read(readChunk);
+        if (chunk.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                result.error = describe(path, file.errorString());
+            }
             break;
         }
-        const bool complete = raw.endsWith('\n');
-        if (complete) {
-            raw.chop(1);
-        }
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
-        }
-        if (!complete && !file.atEnd()) {
-            // An overlong line: keep its start and skip the rest of it.
-            while (!file.atEnd()) {
-                const QByteArray rest = file.readLine(maxLineLength + 2);
-                if (rest.endsWith('\n') || rest.isEmpty()) {
-                    break;
-                }
+        if (firstChunk) {
+            firstChunk = false;
+            if (chunk.startsWith(utf8Mark)) {
+                utf8 = true;
+                chunk.remove(0, utf8Mark.size());
             }
         }
-        result.lines.append(decoder(raw));
+        for (const char c : std::as_const(chunk)) {
+            if (afterCr) {
+                afterCr = false;
+                if (c == '\n') {
+                    continue;
+                }
+            }
+            if (full) {
+                result.moreLines = true;
+                break;
+            }
+            if (c == '\r' || c == '\n') {
+                afterCr = c == '\r';
+                takeLine();
+                continue;
+            }
+            if (isControl(c)) {
+                result.controlCharacters = true;
+            }
+            if (line.size() < maxLineLength) {
+                line.append(c);
+            } else {
+                result.longLine = true;
+            }
+        }
+        consumed += chunk.size();
+        if (consumed >= scanLimit && !file.atEnd()) {
+            result.moreLines = true;
+        }
+    }
+    if (!line.isEmpty() && !full) {
+        takeLine();
     }
     return result;
 }
@@ -90,33 +172,86 @@ QString notARegularFile(const QString& path)
 
 QString writeLinesAtomically(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+    const QString refusal = notARegularFile(path);
+    if (!refusal.isEmpty()) {
+        return refusal;
     }
-    const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+    // Unbuffered, so that each write reports its own failure; QSaveFile would otherwise commit
+    // a file whose buffered tail could not be written.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return describe(path, file.errorString());
+    }
+    if (!writeAll(file, encodeLines(lines))) {
+        const QString error = describe(path, file.errorString());
         file.cancelWriting();
         return error;
     }
+#ifdef Q_OS_UNIX
+    // A file system that allocates late can still refuse the data here.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+        const QString error = describe(path, QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        return error;
+    }
+#endif
     if (!file.commit()) {
-        return file.errorString();
+        return describe(path, file.errorString());
     }
     return {};
 }
 
 QString appendLines(const QString& path, const QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        return file.errorString();
+    const QString refusal = notARegularFile(path);
+    if (!refusal.isEmpty()) {
+        return refusal;
     }
-    const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return file.errorString();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        return describe(path, file.errorString());
+    }
+    const qint64 before = file.size();
+    if (!writeAll(file, encodeLines(lines))) {
+        const QString error = describe(path, file.errorString());
+        // Take the half record back, so the next one does not follow a broken line.
+        file.resize(before);
+        return error;
     }
     return {};
+}
+
+QString moveAside(const QString& path, const QString& aside)
+{
+    for (const QString& name : {path, aside}) {
+        const QString refusal = notARegularFile(name);
+        if (!refusal.isEmpty()) {
+            return refusal;
+        }
+    }
+    std::error_code error;
+    // Replaces an older file at aside in one step, so that one of the two is always there.
+    std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(aside).toStdString(), error);
+    if (error) {
+        return describe(aside, QString::fromLocal8Bit(error.message()));
+    }
+    return {};
+}
+
+void removeInterruptedSaves(const QString& path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QStringList names = folder.entryList({target.fileName() + QStringLiteral(".??????")},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QString candidate = folder.filePath(name);
+        if (leftover.match(name).hasMatch() && notARegularFile(candidate).isEmpty()) {
+            QFile::remove(candidate);
+        }
+    }
 }
 
 } // namespace pg::text

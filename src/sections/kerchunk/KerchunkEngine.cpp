@@ -2,6 +2,7 @@
 
 #include "controls/ImageButton.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/pages/KerchunkPage.h"
@@ -208,6 +209,7 @@ void KerchunkEngine::ControllaRXlocali()
     }
     // Reported only now: the procedure, already under way, must not wait for the message's "OK".
     if (!m_logError.isEmpty()) {
+        m_frm.services.journal.record(texts::logNotWritten(m_logError));
         m_frm.services.messages.ShowMessage(core::MessageCall::notice(
             QStringLiteral("\r\n") + texts::logNotWritten(m_logError), texts::sectionTitle()));
     }

@@ -28,6 +28,11 @@ QString appendRecord(const QString& path, const QStringList& record)
 {
     // A log whose last line was left without its line end (edited by hand) would swallow the
     // record's first line: end that line first.
+    // Only a regular file is looked into or appended to: a FIFO would block, a link lead elsewhere.
+    const QString refusal = text::notARegularFile(path);
+    if (!refusal.isEmpty()) {
+        return refusal;
+    }
     bool lastLineOpen = false;
     QFile file(path);
     if (file.size() > 0 && file.open(QIODevice::ReadOnly) && file.seek(file.size() - 1)) {

@@ -2,7 +2,9 @@
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
+#include "core/FileNotices.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/pages/KerchunkPage.h"
@@ -60,9 +62,8 @@ void KerchunkSection::notice(const QString& text)
 void KerchunkSection::LoadKerchunkSettings()
 {
     const SettingsLoad load = loadSettingsFile(settingsPath());
-    if (load.errorNumber != 0) {
-        // The start-up reports it as its own fatal error.
-        throw host::HostError(load.errorNumber, "ponte_kc.dat");
+    if (!load.notice.isEmpty()) {
+        core::fileNotice(m_frm.services, load.notice, texts::sectionTitle());
     }
     m_settings = load.settings;
     core::KerchunkPage& page = *m_frm.PageKerchunk;
@@ -195,6 +196,7 @@ void KerchunkSection::save()
         for (QLineEdit* input : page.TextMin) {
             core::markChanged(input, page.ImagePulsanteKerchunk[view::saveButton]);
         }
+        m_frm.services.journal.record(texts::settingsNotSaved(error));
         notice(texts::settingsNotSaved(error));
     }
 }

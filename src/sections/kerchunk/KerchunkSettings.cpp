@@ -1,5 +1,6 @@
 #include "sections/kerchunk/KerchunkSettings.h"
 
+#include "core/FileNotices.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "text/EightBitFile.h"
 #include "text/TextRules.h"
@@ -11,6 +12,9 @@
 namespace pg::kerchunk {
 
 namespace {
+
+// A line of the file holds a number of a few digits; anything much longer is damage.
+constexpr int maxLineLength = 64;
 
 bool inRange(std::optional<qint16> value, qint16 low, qint16 high)
 {
@@ -51,40 +55,39 @@ QString writeSettingsFile(const QString& path, const KerchunkSettings& settings)
 SettingsLoad loadSettingsFile(const QString& path)
 {
     SettingsLoad load;
-    QFile file(path);
-    if (!file.exists() || file.size() == 0) {
-        if (file.exists()) {
-            file.remove();
-        }
-        if (!writeSettingsFile(path, load.settings).isEmpty()) {
-            load.errorNumber = fileerr::PathFileAccess;
-        }
-        return load;
-    }
-    const text::ReadResult read = text::readLines(path, 3);
+    text::removeInterruptedSaves(path);
+    const text::ReadResult read = text::readLines(path, 3, maxLineLength);
     if (!read.error.isEmpty()) {
-        load.errorNumber = fileerr::PermissionDenied;
+        load.notice = core::unreadableFileNotice(path, read.error);
         return load;
     }
-    if (read.lines.size() < 3) {
-        load.errorNumber = fileerr::InputPastEnd;
+    if (!read.exists || read.size == 0) {
+        QFile::remove(path);
+        const QString error = writeSettingsFile(path, load.settings);
+        if (!error.isEmpty()) {
+            load.notice = core::unwritableFileNotice(path, error);
+        }
         return load;
     }
+    bool damaged = read.damaged() || read.lines.size() < 3;
     qint16* const fields[3] = {&load.settings.KerchunkThreshold, &load.settings.ListenOnlyMinutes,
                                &load.settings.DetectionResetMinutes};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && !damaged; ++i) {
         const std::optional<qint16> value = text::numberOfText(read.lines[i]);
-        if (!value) {
-            load.errorNumber = fileerr::Overflow;
-            return load;
-        }
-        *fields[i] = *value;
+        damaged = !value.has_value();
+        *fields[i] = value.value_or(0);
+    }
+    if (damaged) {
+        load.settings = KerchunkSettings{};
+        load.notice = core::replaceDamagedFile(path, load.settings.lines());
+        return load;
     }
     // The file ends up holding the corrected values; one atomic write gives the same file as
     // rewriting it after each correction.
     if (applyLoadFallbacks(load.settings) > 0) {
-        if (!writeSettingsFile(path, load.settings).isEmpty()) {
-            load.errorNumber = fileerr::PathFileAccess;
+        const QString error = writeSettingsFile(path, load.settings);
+        if (!error.isEmpty()) {
+            load.notice = core::unwritableFileNotice(path, error);
             return load;
         }
         load.rewritten = true;

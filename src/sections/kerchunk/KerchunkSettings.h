@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-
 namespace pg::kerchunk {
 
 // The section's three settings, as ponte_kc.dat holds them line by line.
@@ -22,21 +20,14 @@ struct KerchunkSettings
     bool operator==(const KerchunkSettings&) const = default;
 };
 
-// Error numbers a settings file can end the start-up with, as the program has always reported them.
-namespace fileerr {
-inline constexpr std::int32_t Overflow = 6;           // a number beyond 16 bits
-inline constexpr std::int32_t InputPastEnd = 62;      // fewer lines than the format has
-inline constexpr std::int32_t PermissionDenied = 70;  // the file cannot be opened
-inline constexpr std::int32_t PathFileAccess = 75;    // the file cannot be written
-} // namespace fileerr
-
-// The outcome of reading ponte_kc.dat at start-up. errorNumber is 0 on success; otherwise the
-// start-up must end with that number.
+// The outcome of reading ponte_kc.dat at start-up. No file can stop the start: a damaged one is
+// kept as ponte_kc.dat.bak and replaced by the defaults, one that cannot be read is left as it is;
+// notice then tells the person at the PC (empty when the file was simply read).
 struct SettingsLoad
 {
     KerchunkSettings settings;
-    std::int32_t errorNumber = 0;
     bool rewritten = false; // the file was written again with corrected values
+    QString notice;
 };
 
 // Values read from the file: each one outside its range takes its fallback, checked in the file's
@@ -44,7 +35,8 @@ struct SettingsLoad
 int applyLoadFallbacks(KerchunkSettings& settings);
 
 // Reads the file, recreating it with the defaults when missing or empty and writing it again
-// when a value had to be corrected, as the start-up does.
+// when a value had to be corrected, as the start-up does. Fewer than three lines, a number beyond
+// 16 bits, an overlong line or binary bytes make the file damaged.
 SettingsLoad loadSettingsFile(const QString& path);
 
 // Replaces the file with the three values. Returns an error text, empty on success.

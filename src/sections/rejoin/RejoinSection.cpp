@@ -2,7 +2,9 @@
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
+#include "core/FileNotices.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/pages/RejoinPage.h"
@@ -60,19 +62,25 @@ void RejoinSection::loadSettings()
     page.TextNomeConf[1]->clear();
 
     const RejoinSettings initial{QString(), s.RejoinPeriod, s.TwiceDailyDisconnect};
+    text::removeInterruptedSaves(filePath());
     const text::ReadResult read = text::readLines(filePath(), maxFileLines, maxLineLength);
     RejoinSettings settings;
-    if (read.error.isEmpty()) {
+    if (!read.error.isEmpty()) {
+        // Unreadable: the file is left as it is, for the user to mend; the engine runs on the defaults.
+        settings = normaliseRejoinFile({}, initial, s.StationCallsign);
+        core::fileNotice(m_frm.services, core::unreadableFileNotice(filePath(), read.error), texts::sectionTitle);
+    } else if (read.damaged() || read.moreLines) {
+        // Normalising would keep a cut or binary name: the file is set aside whole instead.
+        settings = normaliseRejoinFile({}, initial, s.StationCallsign);
+        core::fileNotice(m_frm.services, core::replaceDamagedFile(filePath(), rejoinFileLines(settings)),
+                         texts::sectionTitle);
+    } else {
         // A missing or empty file gives no lines, hence the defaults.
         settings = normaliseRejoinFile(read.lines, initial, s.StationCallsign);
         const QString error = writeFile(settings);
         if (!error.isEmpty()) {
-            showMessage(texts::startFileError(error));
+            core::fileNotice(m_frm.services, core::unwritableFileNotice(filePath(), error), texts::sectionTitle);
         }
-    } else {
-        // Unreadable: the file is left as it is, for the user to mend; the engine runs on the defaults.
-        settings = normaliseRejoinFile({}, initial, s.StationCallsign);
-        showMessage(texts::startFileError(read.error));
     }
 
     page.TextNomeConf[0]->setText(settings.conference);
@@ -133,14 +141,18 @@ void RejoinSection::store(qint16 period)
 {
     core::SharedState& s = m_frm.state;
     core::RejoinPage& page = *m_frm.PageRejoin;
-    const RejoinSettings settings{page.TextNomeConf[0]->text(), period,
+    const RejoinSettings settings{conferenceName(page.TextNomeConf[0]->text()), period,
                                   qint16(page.CheckDiscRec->isChecked() ? 1 : 0)};
     const QString error = writeFile(settings);
     if (!error.isEmpty()) {
         // The old file stays whole and the settings in force stay as they were; the inputs keep
         // their marks, as the values on the page are still unsaved.
+        m_frm.services.journal.record(texts::saveFileError(error).trimmed());
         showMessage(texts::saveFileError(error));
         return;
+    }
+    if (page.TextNomeConf[0]->text() != settings.conference) {
+        page.TextNomeConf[0]->setText(settings.conference);
     }
     core::clearChangeMarks(&page, page.ImagePulsanteRec);
     s.RejoinPeriod = settings.period;

@@ -9,14 +9,6 @@ namespace {
 // "*ITALINK*", a conference the simulated node knows.
 constexpr char16_t scrambledDefaultConference[] = u"192C43243B2C3D2E19";
 
-QString withoutTrailingBlanks(QString line)
-{
-    while (!line.isEmpty() && line.back() == QLatin1Char(' ')) {
-        line.chop(1);
-    }
-    return line;
-}
-
 qint16 periodOfLine(const QString& line, const QString& stationCallsign)
 {
     const double value = text::leadingNumber(line);
@@ -49,7 +41,7 @@ RejoinSettings normaliseRejoinFile(const QStringList& lines, const RejoinSetting
         return settings;
     }
     for (qsizetype i = 0; i < lines.size(); i += 3) {
-        settings.conference = withoutTrailingBlanks(lines.at(i));
+        settings.conference = conferenceName(lines.at(i));
         if (i + 1 >= lines.size()) {
             break;
         }
@@ -68,9 +60,18 @@ RejoinSettings normaliseRejoinFile(const QStringList& lines, const RejoinSetting
     return settings;
 }
 
+QString conferenceName(const QString& typed)
+{
+    QString name = typed;
+    while (!name.isEmpty() && name.back() == QLatin1Char(' ')) {
+        name.chop(1);
+    }
+    return name;
+}
+
 QStringList rejoinFileLines(const RejoinSettings& settings)
 {
-    return {settings.conference, text::numberAsText(settings.period),
+    return {conferenceName(settings.conference), text::numberAsText(settings.period),
             text::numberAsText(settings.twiceDailyDisconnect == 1 ? 1 : 0)};
 }
 

@@ -33,6 +33,9 @@ bool periodAllowed(double period, const QString& stationCallsign);
 RejoinSettings normaliseRejoinFile(const QStringList& lines, const RejoinSettings& initial,
                                    const QString& stationCallsign);
 
+// A conference name as it is kept: without trailing blanks, which the host's names never end in.
+QString conferenceName(const QString& typed);
+
 // The file's lines for these settings.
 QStringList rejoinFileLines(const RejoinSettings& settings);
 

@@ -25,11 +25,6 @@ inline QString saveFileError(const QString& error)
     return QStringLiteral("\r\nImpossibile salvare le impostazioni nel file ponte_rj.dat: ") + error +
            QStringLiteral("\rLe impostazioni precedenti restano in vigore. ");
 }
-inline QString startFileError(const QString& error)
-{
-    return QStringLiteral("\r\nImpossibile leggere o scrivere il file ponte_rj.dat: ") + error +
-           QStringLiteral("\rIl controllo Rejoin usa le impostazioni predefinite. ");
-}
 inline QString saveHostError(qint32 number)
 {
     return QStringLiteral("\r\nImpostazioni salvate, ma non é stato possibile verificare la connessione: "

@@ -19,14 +19,16 @@ int leadingDigits(const QString& text)
     return value;
 }
 
-bool timeLineUsable(const QString& line)
-{
-    return !line.isEmpty() && line.size() <= 5 && line.size() >= 3 && line.at(2) == QLatin1Char(':');
-}
-
 QString box(bool checked)
 {
     return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Only a real time of day: "25:00" would never come, and a switch-off or reactivation time that
+// never comes leaves the node off for good.
+bool timeLineUsable(const QString& line)
+{
+    return timeCheckStatus(line) == 0;
 }
 
 } // namespace

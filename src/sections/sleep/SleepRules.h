@@ -27,7 +27,8 @@ struct SleepSettings
     QString reactivationTime = QStringLiteral("08:00");
 
     QStringList lines() const;
-    // Reads the lines of the file by its fallbacks; nullopt for a file of fewer than three lines.
+    // Reads the lines of the file by its fallbacks (a time that is not a real hh:mm takes its
+    // fallback); nullopt for a file of fewer than three lines.
     static std::optional<SleepSettings> fromLines(const QStringList& lines);
 };
 

@@ -2,7 +2,9 @@
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
+#include "core/FileNotices.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/SystemServices.h"
@@ -78,21 +80,21 @@ void SleepSection::LoadSleepSettings()
 {
     m_loading = true;
     const QString path = m_frm.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
+    text::removeInterruptedSaves(path);
     const text::ReadResult file = text::readLines(path, 16, 256);
     SleepSettings settings;
-    if (!file.exists || file.size == 0) {
+    const auto read = SleepSettings::fromLines(file.lines);
+    if (!file.error.isEmpty()) {
+        core::fileNotice(m_frm.services, core::unreadableFileNotice(path, file.error), texts::title());
+    } else if (!file.exists || file.size == 0) {
         QFile::remove(path);
         const QString error = text::writeLinesAtomically(path, settings.lines());
         if (!error.isEmpty()) {
-            notice(QStringLiteral("Impossibile scrivere il file ") + path + QStringLiteral(": ") + error);
+            core::fileNotice(m_frm.services, core::unwritableFileNotice(path, error), texts::title());
         }
+    } else if (!read || file.damaged()) {
+        core::fileNotice(m_frm.services, core::replaceDamagedFile(path, settings.lines()), texts::title());
     } else {
-        const auto read = SleepSettings::fromLines(file.lines);
-        if (!read) {
-            m_loading = false;
-            m_frm.ReportFatalError(QStringLiteral("Form_Load"), inputPastEnd);
-            return;
-        }
         settings = *read;
     }
     SwitchOffTime = settings.switchOffTime;
@@ -236,8 +238,10 @@ void SleepSection::save()
     const QString path = m_frm.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
     const QString error = text::writeLinesAtomically(path, settings.lines());
     if (!error.isEmpty()) {
-        notice(QStringLiteral("Impossibile salvare le impostazioni nel file ") + path + QStringLiteral(": ") + error +
-               QStringLiteral(" "));
+        const QString text =
+            QStringLiteral("Impossibile salvare le impostazioni nel file ") + path + QStringLiteral(": ") + error;
+        m_frm.services.journal.record(text);
+        notice(text + QStringLiteral(" "));
         m_page.ImagePulsanteOff[2]->setFrameColor(QColor(255, 0, 0));
         return;
     }

@@ -45,7 +45,6 @@ public:
     static constexpr int stepShortMs = 5000;
     static constexpr int stepLongMs = 10000;
     static constexpr int firstStepMs = 15000;
-    static constexpr std::int32_t inputPastEnd = 62;
 
 private:
     QDateTime now() const;

@@ -8,6 +8,7 @@ namespace pg::tagline {
 namespace {
 // A real file has seven lines; reading stops here, so a huge or binary file cannot fill memory.
 constexpr int maxLinesRead = 1000;
+constexpr int maxLineLength = 4096;
 } // namespace
 
 TaglineFileRead parseTaglineFile(const QStringList& lines)
@@ -42,7 +43,8 @@ TaglineFileRead parseTaglineFile(const QStringList& lines)
 
 TaglineFileRead readTaglineFile(const QString& path)
 {
-    const text::ReadResult read = text::readLines(path, maxLinesRead);
+    text::removeInterruptedSaves(path);
+    const text::ReadResult read = text::readLines(path, maxLinesRead, maxLineLength);
     if (!read.error.isEmpty()) {
         TaglineFileRead result;
         result.outcome = TaglineFileRead::Outcome::Unreadable;
@@ -51,6 +53,11 @@ TaglineFileRead readTaglineFile(const QString& path)
     }
     if (!read.exists || read.size == 0) {
         return {};
+    }
+    if (read.damaged() || read.moreLines) {
+        TaglineFileRead result;
+        result.outcome = TaglineFileRead::Outcome::Damaged;
+        return result;
     }
     return parseTaglineFile(read.lines);
 }

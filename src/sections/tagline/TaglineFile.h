@@ -22,7 +22,8 @@ struct TaglineFileContents
 
 struct TaglineFileRead
 {
-    enum class Outcome { Read, Empty, TooManyNames, Unreadable };
+    // Damaged: lines cut or binary bytes in the file.
+    enum class Outcome { Read, Empty, TooManyNames, Damaged, Unreadable };
     Outcome outcome = Outcome::Empty;
     TaglineFileContents contents;
     QString error; // why the file could not be read

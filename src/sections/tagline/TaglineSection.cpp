@@ -2,7 +2,9 @@
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
+#include "core/FileNotices.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/pages/TaglinePage.h"
@@ -99,6 +101,7 @@ void TaglineSection::save()
     // The file first: when it cannot be written the marks stay and the values in use do not change.
     const QString error = text::writeLinesAtomically(filePath(), composeTaglineFile(verdict.period, typed));
     if (!error.isEmpty()) {
+        m_frm.services.journal.record(texts::cannotSave() + error);
         showNotice(texts::cannotSave() + error);
         return;
     }
@@ -134,9 +137,6 @@ void TaglineSection::loadSettings()
 
     const TaglineFileRead read = readTaglineFile(filePath());
     switch (read.outcome) {
-    case TaglineFileRead::Outcome::TooManyNames:
-        // An error of the start-up: the main window reports it and the program ends.
-        throw host::HostError(host::errnum::SubscriptOutOfRange, "more than six Name lines in ponte_tl.dat");
     case TaglineFileRead::Outcome::Read:
         m_page.TxtMinName->setText(read.contents.periodText);
         m_state.TaglinePeriod = read.contents.period;
@@ -145,16 +145,20 @@ void TaglineSection::loadSettings()
         }
         break;
     case TaglineFileRead::Outcome::Empty:
+    case TaglineFileRead::Outcome::TooManyNames:
+    case TaglineFileRead::Outcome::Damaged:
     case TaglineFileRead::Outcome::Unreadable: {
+        const auto defaults = [this] { return defaultTaglineFile(currentStationName(*m_frm.EchoL)); };
         if (read.outcome == TaglineFileRead::Outcome::Unreadable) {
             // Left as it is: a file that cannot be read is not replaced by the defaults.
-            showNotice(texts::cannotRead() + read.error);
-        } else {
-            const QString error =
-                text::writeLinesAtomically(filePath(), defaultTaglineFile(currentStationName(*m_frm.EchoL)));
+            core::fileNotice(m_frm.services, core::unreadableFileNotice(filePath(), read.error), texts::title());
+        } else if (read.outcome == TaglineFileRead::Outcome::Empty) {
+            const QString error = text::writeLinesAtomically(filePath(), defaults());
             if (!error.isEmpty()) {
-                showNotice(texts::cannotSave() + error);
+                core::fileNotice(m_frm.services, core::unwritableFileNotice(filePath(), error), texts::title());
             }
+        } else {
+            core::fileNotice(m_frm.services, core::replaceDamagedFile(filePath(), defaults()), texts::title());
         }
         m_page.TxtMinName->setText(text::numberAsText(defaultPeriod));
         m_state.TaglinePeriod = defaultPeriod;

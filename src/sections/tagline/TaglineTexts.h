@@ -27,10 +27,6 @@ inline QString refusedCharacter(int line)
 }
 
 // The settings file could not be read or replaced; the operating system's reason follows.
-inline QString cannotRead()
-{
-    return QStringLiteral("Impossibile leggere il file ponte_tl.dat: ");
-}
 
 inline QString cannotSave()
 {
