@@ -53,10 +53,6 @@ QString unwritableFileNotice(const QString& path, const QString& reason)
 
 void fileNotice(Services& services, const QString& text, const QString& title)
 {
-    // A file read twice at start-up (opz.dat) and still unusable is told about once.
-    if (services.journal.contains(text)) {
-        return;
-    }
     services.journal.record(text);
     services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + text, title));
 }

@@ -22,7 +22,7 @@ QString unreadableFileNotice(const QString& path, const QString& reason);
 // A file that could not be written with the values in use.
 QString unwritableFileNotice(const QString& path, const QString& reason);
 
-// Shows the notice under the title and writes it to the journal, unless it was told already.
+// Shows the notice under the title and writes it to the journal.
 void fileNotice(Services& services, const QString& text, const QString& title);
 
 } // namespace pg::core

@@ -1,11 +1,18 @@
 #include "core/OptionsFile.h"
 #include "core/SharedState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "TestFiles.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using pg::test::fileBytes;
 using pg::test::putFile;
@@ -13,8 +20,6 @@ using pg::test::putFile;
 using namespace pg::core;
 
 namespace {
-
-
 
 std::array<qint16, 4> flags(const SharedState& s)
 {
@@ -40,7 +45,8 @@ TEST(OptionsFile, ReadsEachLineByItsOwnRule)
         {"leading blank or word reads 0", " 1\r\nsi\r\n1 \r\n1\r\n", {1, 1, 1, 0}, {0, 0, 0, 1}},
         {"no final line end", "1\r\n0\r\n0\r\n1", {0, 0, 0, 0}, {1, 0, 0, 1}},
         {"lines past four ignored", "1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n", {0, 0, 0, 0}, {1, 1, 1, 1}},
-        {"binary", QByteArray("\x00\xff\x01\r\n\x80", 6), {1, 1, 1, 1}, {0, 0, 1, 1}},
+        {"lone CR line ends", "1\r1\r0\r1\r", {0, 0, 0, 0}, {1, 1, 0, 1}},
+        {"byte-order mark", "\xEF\xBB\xBF" "1\r\n1\r\n1\r\n1\r\n", {0, 0, 0, 0}, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -91,4 +97,69 @@ TEST(OptionsFile, AnUnwritableFolderIsReportedNotFatal)
     const QString error = OptionsFile::read(QStringLiteral("/nonexistent-folder/opz.dat"), state);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(flags(state), (std::array<qint16, 4>{0, 0, 0, 0}));
+}
+
+TEST(OptionsFile, ADamagedFileIsKeptAsBakAndReplacedByZeros)
+{
+    const QByteArray damaged[] = {QByteArray("\x00\xff\x01\r\n\x80", 6), QByteArray(200, '1')};
+    for (const QByteArray& content : damaged) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("opz.dat"));
+        putFile(path, content);
+        SharedState state;
+        state.KerchunkActive = state.SleepActive = state.TaglineActive = state.MinimiseAfterMinute = 1;
+        const QString notice = OptionsFile::read(path, state);
+        EXPECT_TRUE(notice.contains(QStringLiteral("opz.dat.bak"))) << notice.toStdString();
+        EXPECT_EQ(flags(state), (std::array<qint16, 4>{0, 0, 0, 0}));
+        EXPECT_EQ(fileBytes(path), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
+        EXPECT_EQ(fileBytes(path + QStringLiteral(".bak")), content);
+    }
+}
+
+TEST(OptionsFile, ADamagedFileStaysWhenNoBakCanBeMade)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opz.dat"));
+    const QByteArray content("\x01\x02\r\n");
+    putFile(path, content);
+    ASSERT_TRUE(QDir().mkdir(path + QStringLiteral(".bak")));
+    SharedState state;
+    const QString notice = OptionsFile::read(path, state);
+    EXPECT_TRUE(notice.contains(QStringLiteral("non è stato possibile conservarlo"))) << notice.toStdString();
+    EXPECT_EQ(fileBytes(path), content);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bak")).isDir());
+}
+
+TEST(OptionsFile, WhatIsNotARegularFileIsLeftAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opz.dat"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    putFile(elsewhere, "1\r\n1\r\n1\r\n1\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    SharedState state;
+    EXPECT_TRUE(OptionsFile::read(path, state).contains(QStringLiteral("opz.dat")));
+    EXPECT_FALSE(OptionsFile::write(path, state).isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(fileBytes(elsewhere), QByteArray("1\r\n1\r\n1\r\n1\r\n"));
+#ifdef Q_OS_UNIX
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const pg::test::ChildEnd end = pg::test::runInChild([&] {
+        SharedState fresh;
+        return !OptionsFile::read(path, fresh).isEmpty() && !OptionsFile::write(path, fresh).isEmpty() ? 0 : 1;
+    });
+    EXPECT_EQ(end.code, 0) << "the FIFO was waited on or written";
+#endif
+}
+
+TEST(OptionsFile, ReadingRemovesTheLeftoversOfASaveCutShort)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("opz.dat"));
+    putFile(path, "1\r\n0\r\n0\r\n0\r\n");
+    putFile(path + QStringLiteral(".Xy12AB"), "0\r\n0");
+    SharedState state;
+    EXPECT_TRUE(OptionsFile::read(path, state).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("opz.dat")});
 }

@@ -8,6 +8,8 @@
 #include "MainWindowFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -247,4 +249,29 @@ TEST_F(LinkMonitorTest, ALinkLossDoesNotStrandAListenOnlyProcedure)
     node.stationConnects("*TEST*");
     EXPECT_TRUE(frm->TimerLO.isActive());
     EXPECT_EQ(state.SectionsEnabled, 1);
+}
+
+TEST_F(LinkMonitorTest, AnUnreadableAllowListObeysNobodyAndSaysSo)
+{
+    node.setCallsign("QX2DD-R");
+    const QByteArray damaged("QX2DD-R\r\nQX2BBB-L\r\nQX9 AAA\r\n");
+    {
+        QFile file(QDir(dataDir.path()).filePath(QStringLiteral("ponte_cb.dat")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    ASSERT_TRUE(startProgram());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
+        QStringLiteral("\r\nIl file ponte_cb.dat non può essere letto come elenco (la riga 3 non è un nominativo")));
+    EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Ponteguard"));
+    EXPECT_TRUE(journal.contains(QStringLiteral("nessuna stazione può dare comandi dalla ChatBoard")));
+
+    node.stationConnects("*TEST*");
+    node.receiveChat("QX2BBB-L>MLOQX2DD-R");
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(frm->TimerTestoChat.isActive());
+    QFile file(QDir(dataDir.path()).filePath(QStringLiteral("ponte_cb.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
 }

@@ -500,21 +500,22 @@ TEST_F(KerchunkTest, NoSettingsFileIsCreatedWithTheDefaults)
     EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("10"));
 }
 
-TEST_F(KerchunkTest, ABrokenSettingsFileEndsTheStartUp)
+TEST_F(KerchunkTest, ABrokenSettingsFileNoLongerStopsTheStart)
 {
-    struct Case
-    {
-        QByteArray content;
-        int number;
-    };
-    const Case cases[] = {{"3\r\n5\r\n", 62}, {"3\r\n5\r\n99999\r\n", 6}};
-    for (const Case& c : cases) {
+    const QByteArray broken[] = {"3\r\n5\r\n", "3\r\n5\r\n99999\r\n"};
+    for (const QByteArray& content : broken) {
         messages.clear();
-        putDataFile(QStringLiteral("ponte_kc.dat"), c.content);
-        EXPECT_FALSE(startProgram());
+        putDataFile(QStringLiteral("ponte_kc.dat"), content);
+        ASSERT_TRUE(startProgram()) << content.constData();
         ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown()[0].MsgBody, fatal(c.number, "Form_Load"));
-        EXPECT_EQ(frm->endReason(), core::ProgramEnd::Fatal);
+        EXPECT_EQ(messages.shown()[0].MsgBody,
+                  QStringLiteral("\r\nIl file ponte_kc.dat era danneggiato: è stato conservato come ponte_kc.dat.bak "
+                                 "e sostituito con le impostazioni predefinite. "));
+        EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Kerchunk"));
+        EXPECT_TRUE(journal.contains(QStringLiteral("ponte_kc.dat.bak")));
+        EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat.bak")), content);
+        EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n10\r\n"));
+        EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("10"));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ using pg::test::fileBytes;
 using pg::test::putFile;
 
 using namespace pg::kerchunk;
-
-namespace {
-
-
-
-} // namespace
 
 TEST(KerchunkSaveCheck, RangesFallbacksAndTheirMessagesInOrder)
 {
@@ -68,7 +63,7 @@ TEST(KerchunkSettingsFile, AMissingOrEmptyFileIsCreatedWithTheDefaults)
             putFile(path, QByteArray());
         }
         const SettingsLoad load = loadSettingsFile(path);
-        EXPECT_EQ(load.errorNumber, 0);
+        EXPECT_TRUE(load.notice.isEmpty());
         EXPECT_EQ(load.settings, (KerchunkSettings{3, 5, 10}));
         EXPECT_EQ(fileBytes(path), QByteArray("3\r\n5\r\n10\r\n")) << empty;
     }
@@ -99,43 +94,54 @@ TEST(KerchunkSettingsFile, ValuesOutOfRangeTakeTheirFallbacksWithoutTheOrderChec
     for (const Case& c : cases) {
         putFile(path, c.content);
         const SettingsLoad load = loadSettingsFile(path);
-        EXPECT_EQ(load.errorNumber, 0) << c.content.constData();
+        EXPECT_TRUE(load.notice.isEmpty()) << c.content.constData();
         EXPECT_EQ(load.settings, c.expected) << c.content.constData();
         EXPECT_EQ(load.rewritten, c.rewritten) << c.content.constData();
         EXPECT_EQ(fileBytes(path), c.after.isEmpty() ? c.content : c.after) << c.content.constData();
     }
 }
 
-TEST(KerchunkSettingsFile, ShortFilesAndNumbersBeyondSixteenBitsEndTheStartUp)
+TEST(KerchunkSettingsFile, ADamagedFileIsKeptAsBakAndReplacedByTheDefaults)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ponte_kc.dat"));
-    struct Case
-    {
-        QByteArray content;
-        std::int32_t error;
+    const QByteArray damaged[] = {
+        "3\r\n5\r\n", "3", "\r\n", "3\r\n40000\r\n10\r\n", "3\r\n5\r\n-32769\r\n", "32767.5\r\n5\r\n10\r\n",
+        QByteArray("3\r\n\x00\x00\r\n10\r\n", 9), QByteArray(100, '7') + "\r\n5\r\n10\r\n",
     };
-    const Case cases[] = {
-        {"3\r\n5\r\n", fileerr::InputPastEnd},
-        {"3", fileerr::InputPastEnd},
-        {"\r\n", fileerr::InputPastEnd},
-        {"3\r\n40000\r\n10\r\n", fileerr::Overflow},
-        {"3\r\n5\r\n-32769\r\n", fileerr::Overflow},
-        {"32767.5\r\n5\r\n10\r\n", fileerr::Overflow},
-    };
-    for (const Case& c : cases) {
-        putFile(path, c.content);
-        EXPECT_EQ(loadSettingsFile(path).errorNumber, c.error) << c.content.constData();
-        EXPECT_EQ(fileBytes(path), c.content) << "the file is left for the operator to see";
+    for (const QByteArray& content : damaged) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ponte_kc.dat"));
+        putFile(path, content);
+        const SettingsLoad load = loadSettingsFile(path);
+        EXPECT_EQ(load.settings, (KerchunkSettings{3, 5, 10})) << content.constData();
+        EXPECT_EQ(fileBytes(path), QByteArray("3\r\n5\r\n10\r\n")) << content.constData();
+        EXPECT_EQ(fileBytes(path + QStringLiteral(".bak")), content) << "what the file held is kept";
+        EXPECT_EQ(load.notice, QStringLiteral("Il file ponte_kc.dat era danneggiato: è stato conservato come "
+                                              "ponte_kc.dat.bak e sostituito con le impostazioni predefinite. "));
     }
 }
 
-TEST(KerchunkSettingsFile, AFileThatCannotBeReadOrWrittenEndsTheStartUp)
+TEST(KerchunkSettingsFile, LoneCrLineEndsAndAByteOrderMarkAreRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponte_kc.dat"));
+    for (const QByteArray& content : {QByteArray("15\r10\r20\r"), QByteArray("\xEF\xBB\xBF" "15\r\n10\r\n20\r\n")}) {
+        putFile(path, content);
+        const SettingsLoad load = loadSettingsFile(path);
+        EXPECT_TRUE(load.notice.isEmpty()) << load.notice.toStdString();
+        EXPECT_EQ(load.settings, (KerchunkSettings{15, 10, 20}));
+        EXPECT_EQ(fileBytes(path), content) << "a good file is not rewritten";
+    }
+}
+
+TEST(KerchunkSettingsFile, AFileThatCannotBeReadIsLeftAndTheDefaultsHold)
 {
     QTemporaryDir dir;
     // A folder in the file's place can be neither read nor replaced.
     const QString path = dir.filePath(QStringLiteral("ponte_kc.dat"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ponte_kc.dat")));
-    EXPECT_NE(loadSettingsFile(path).errorNumber, 0);
+    const SettingsLoad load = loadSettingsFile(path);
+    EXPECT_TRUE(load.notice.startsWith(QStringLiteral("Il file ponte_kc.dat non può essere letto"))) << load.notice.toStdString();
+    EXPECT_EQ(load.settings, (KerchunkSettings{3, 5, 10}));
+    EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_FALSE(writeSettingsFile(path, {}).isEmpty());
 }

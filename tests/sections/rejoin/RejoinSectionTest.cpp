@@ -1,4 +1,5 @@
 #include "RejoinFixture.h"
+#include "TestFiles.h"
 #include "core/ChangeMarks.h"
 #include "host/HostError.h"
 
@@ -70,8 +71,6 @@ TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
         {"one line", "*TEST*", "QX1GG-L", "*TEST*\r\n3\r\n0\r\n", false},
         {"line feeds only and extra lines", "*A*\n4\n1\n*B*\n5\n0\n", "QX1GG-L", "*B*\r\n5\r\n0\r\n", false},
         {"blank name", "    \r\n4\r\n1 \r\n", "QX1GG-L", "*ITALINK*\r\n4\r\n0\r\n", false},
-        {"garbage bytes", QByteArray("\xff\x00\x81\r\n\x01\x02\r\n\xfe", 10), "QX1GG-L",
-         QByteArray("\xff\x00\x81\r\n3\r\n0\r\n", 11), false},
         {"a name beyond the input's length is kept", "*UNNOMEMOLTOLUNGO*\r\n7\r\n0\r\n", "QX1GG-L",
          "*UNNOMEMOLTOLUNGO*\r\n7\r\n0\r\n", false},
     };
@@ -93,13 +92,38 @@ TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
     }
 }
 
+TEST_F(RejoinSectionTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
+{
+    const QByteArray damaged[] = {QByteArray("\xff\x00\x81\r\n\x01\x02\r\n\xfe", 10),
+                                  QByteArray(300, 'A') + "\r\n5\r\n0\r\n"};
+    for (const QByteArray& content : damaged) {
+        section.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        messages.clear();
+        QFile::remove(filePath() + QStringLiteral(".bak"));
+        writeFile(content);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(fileBytes(), QByteArray("*ITALINK*\r\n3\r\n0\r\n"));
+        EXPECT_EQ(pg::test::fileBytes(filePath() + QStringLiteral(".bak")), content);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().at(0).MsgBody,
+                  QStringLiteral("\r\nIl file ponte_rj.dat era danneggiato: è stato conservato come ponte_rj.dat.bak e "
+                                 "sostituito con le impostazioni predefinite. "));
+        EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
+        EXPECT_TRUE(journal.contains(QStringLiteral("ponte_rj.dat.bak")));
+        EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+    }
+}
+
 TEST_F(RejoinSectionTest, AnUnreadableFileIsLeftAloneAndTheDefaultsRun)
 {
     ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_rj.dat")));
     ASSERT_TRUE(startProgram());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown().at(0).MsgBody.startsWith(
-        QStringLiteral("\r\nImpossibile leggere o scrivere il file ponte_rj.dat: ")));
+        QStringLiteral("\r\nIl file ponte_rj.dat non può essere letto (")));
     EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
     EXPECT_TRUE(QFileInfo(filePath()).isDir());
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
@@ -162,6 +186,7 @@ TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
         {"QX1GG-L", "*TEST*", "3", 0, {}, "3", 3, true},
         {"QX1GG-L", "*TEST*", "15", 0, {}, "15", 15, true},
         {"QX1GG-L", "   ", "5", 0, {}, "5", 5, true},
+        {"QX1GG-L", "*TEST*  ", "5", 0, {}, "5", 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.callsign) + " '" + c.conference + "' '" + c.minutes + "'");
@@ -188,8 +213,11 @@ TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
         EXPECT_EQ(minutesInput()->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(state.RejoinPeriod, c.period);
         if (c.written) {
-            EXPECT_EQ(fileBytes(), QByteArray(c.conference) + "\r\n" + QByteArray(c.shown) + "\r\n0\r\n");
-            EXPECT_EQ(state.RejoinConference, QString::fromLatin1(c.conference));
+            // The name is kept without its trailing blanks, in the file and in force.
+            const QByteArray name = QByteArray(c.conference).replace(' ', "");
+            EXPECT_EQ(fileBytes(), name + "\r\n" + QByteArray(c.shown) + "\r\n0\r\n");
+            EXPECT_EQ(state.RejoinConference, QString::fromLatin1(name));
+            EXPECT_EQ(conferenceInput()->text(), QString::fromLatin1(name));
             EXPECT_EQ(state.RejoinMinuteCount, 0);
             EXPECT_EQ(countdown(), QStringLiteral("Mancano %1 minuti al prossimo controllo Rejoin sulla "
                                                   "Conferenza indicata")

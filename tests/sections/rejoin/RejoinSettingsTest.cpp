@@ -178,8 +178,11 @@ TEST(RejoinSettingsTest, TheFileHoldsNameDigitsAndFlag)
 {
     EXPECT_EQ(rejoinFileLines({QStringLiteral("*TEST*"), 12, 1}),
               (QStringList{QStringLiteral("*TEST*"), QStringLiteral("12"), QStringLiteral("1")}));
+    // Trailing blanks are no part of a conference name.
     EXPECT_EQ(rejoinFileLines({QStringLiteral("  "), 3, 0}),
-              (QStringList{QStringLiteral("  "), QStringLiteral("3"), QStringLiteral("0")}));
+              (QStringList{QString(), QStringLiteral("3"), QStringLiteral("0")}));
+    EXPECT_EQ(rejoinFileLines({QStringLiteral(" *TEST*  "), 3, 0}),
+              (QStringList{QStringLiteral(" *TEST*"), QStringLiteral("3"), QStringLiteral("0")}));
 }
 
 namespace {

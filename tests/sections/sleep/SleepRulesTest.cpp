@@ -66,12 +66,15 @@ TEST(SleepSettingsFile, LinesAndFallbacks)
     EXPECT_FALSE(shortFile->rejoinOff.has_value());
     EXPECT_EQ(shortFile->reactivationTime, QStringLiteral("08:00"));
 
-    for (const char* bad : {"8:00", "08:000", "", "0800"}) {
+    // Not a real time of day: each takes its fallback, as a badly written one does.
+    for (const char* bad : {"8:00", "08:000", "", "0800", "25:00", "12:6", "12:60", "ab:cd", "1a:00"}) {
         const auto s = SleepSettings::fromLines({QStringLiteral("123456"), QStringLiteral("0"), QStringLiteral("-"),
                                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                                  QString::fromLatin1(bad)});
         EXPECT_EQ(s->reactivationTime, QStringLiteral("08:00")) << bad;
         EXPECT_EQ(s->switchOffTime, QStringLiteral("00:01"));
+        const auto off = SleepSettings::fromLines({QString::fromLatin1(bad), QStringLiteral("0"), QStringLiteral("-")});
+        EXPECT_EQ(off->switchOffTime, QStringLiteral("00:01")) << bad;
     }
     EXPECT_FALSE(SleepSettings::fromLines({QStringLiteral("00:01"), QStringLiteral("0")}));
 }

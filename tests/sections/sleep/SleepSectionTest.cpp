@@ -4,6 +4,7 @@
 #include "sections/sleep/SleepSection.h"
 
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -117,12 +118,41 @@ TEST_F(SleepSectionTest, AMissingFileBecomesTheDefaultFile)
     EXPECT_TRUE(page().TxtOra[1]->isEnabledTo(&page()));
 }
 
-TEST_F(SleepSectionTest, ATooShortFileIsAnErrorOfTheStart)
+TEST_F(SleepSectionTest, ADamagedFileIsKeptAsBakAndTheStartGoesOn)
 {
-    writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), "22:00\r\n0\r\n");
-    EXPECT_FALSE(startProgram());
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].MsgBody.contains(QStringLiteral("CODICE  62 SU Form_Load")));
+    const QByteArray damaged[] = {"22:00\r\n0\r\n", QByteArray("22:00\r\n\x00\r\n-\r\n", 12)};
+    for (const QByteArray& content : damaged) {
+        sleep.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        messages.clear();
+        writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), content);
+        ASSERT_TRUE(startProgram());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgBody,
+                  QStringLiteral("\r\nIl file ponte_sl.dat era danneggiato: è stato conservato come ponte_sl.dat.bak "
+                                 "e sostituito con le impostazioni predefinite. "));
+        EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Sleep"));
+        EXPECT_TRUE(journal.contains(QStringLiteral("ponte_sl.dat.bak")));
+        EXPECT_EQ(settingsFile(), QByteArray("00:01\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n"));
+        EXPECT_EQ(test::fileBytes(dataDir.filePath(QStringLiteral("ponte_sl.dat.bak"))), content);
+        EXPECT_EQ(page().TxtOra[0]->text(), QStringLiteral("00:01"));
+        EXPECT_EQ(state.ReactivationTime, QStringLiteral("08:00"));
+    }
+}
+
+TEST_F(SleepSectionTest, LoneCrLinesAreReadAndATimeThatNeverComesTakesItsFallback)
+{
+    // A file saved by an editor that ends lines with CR alone, with a reactivation at 25:00.
+    writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), "23:00\r1\rCiao\r1\r0\r1\r25:00\r");
+    ASSERT_TRUE(startProgram());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(page().TxtOra[0]->text(), QStringLiteral("23:00"));
+    EXPECT_EQ(page().TextChat[1]->text(), QStringLiteral("Ciao"));
+    EXPECT_TRUE(page().CheckMsgVoc->isChecked());
+    EXPECT_EQ(state.ReactivationTime, QStringLiteral("08:00"));
+    EXPECT_EQ(page().TxtOra[1]->text(), QStringLiteral("08:00"));
 }
 
 TEST_F(SleepSectionTest, SaveChecksBothTimesAndWritesTheSevenLines)

@@ -93,15 +93,26 @@ TEST_F(TaglineSectionTest, APeriodBelowOneMinuteLoadsAsThree)
     EXPECT_EQ(section->settings().TaglinePeriod, 3);
 }
 
-TEST_F(TaglineSectionTest, SevenNameLinesEndTheStartUpWithTheInternalErrorMessage)
+TEST_F(TaglineSectionTest, ADamagedFileIsKeptAsBakAndReplacedByTheDefaultFile)
 {
-    const QByteArray file("1\r\nA\r\nB\r\nC\r\n\r\nD\r\nE\r\nF\r\nG\r\n");
-    EXPECT_FALSE(startWith(file));
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 9", "Form_Load"));
-    EXPECT_EQ(lastExitCode, int(ProgramEnd::Fatal));
-    EXPECT_EQ(dataBytes("ponte_tl.dat"), file);
-    EXPECT_FALSE(frm->TimerNP.isActive());
+    const QByteArray damaged[] = {"1\r\nA\r\nB\r\nC\r\n\r\nD\r\nE\r\nF\r\nG\r\n", // seven names
+                                  QByteArray("2\r\nUno\x00\x01\r\n", 11)};
+    for (const QByteArray& file : damaged) {
+        messages.clear();
+        QFile::remove(dataPath("ponte_tl.dat.bak"));
+        ASSERT_TRUE(startWith(file));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgBody,
+                  QStringLiteral("\r\nIl file ponte_tl.dat era danneggiato: è stato conservato come ponte_tl.dat.bak "
+                                 "e sostituito con le impostazioni predefinite. "));
+        EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
+        EXPECT_TRUE(journal.contains(QStringLiteral("ponte_tl.dat.bak")));
+        EXPECT_EQ(dataBytes("ponte_tl.dat.bak"), file);
+        EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nLink di prova\r\n"));
+        EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
+        EXPECT_TRUE(frm->TimerNP.isActive());
+        closeProgram();
+    }
 }
 
 TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
@@ -145,7 +156,7 @@ TEST_F(TaglineSectionTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
     ASSERT_TRUE(startConnected());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
-        QStringLiteral("\r\nImpossibile leggere il file ponte_tl.dat: ")));
+        QStringLiteral("\r\nIl file ponte_tl.dat non può essere letto (")));
     EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
     EXPECT_TRUE(QFileInfo(dataPath("ponte_tl.dat")).isDir());
     EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
