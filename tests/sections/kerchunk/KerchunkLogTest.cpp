@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "TestFiles.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using pg::test::fileBytes;
 using pg::test::putFile;
@@ -144,4 +149,23 @@ TEST(LogSnapshot, AFileThatCannotBeReadGivesAnError)
     EXPECT_FALSE(LogSnapshot::read(dir.filePath(QStringLiteral("assente.txt"))).error().isEmpty());
     ASSERT_TRUE(QDir(dir.path()).mkdir(texts::logFileName()));
     EXPECT_FALSE(LogSnapshot::read(dir.filePath(texts::logFileName())).error().isEmpty());
+}
+
+TEST(KerchunkLogFile, ARecordIsAppendedOnlyToARegularFile)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("Log_Ponte_Kerchunk.txt"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    pg::test::putFile(elsewhere, "not a log\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere, log));
+    const QStringList record = logRecord(RecordKind::Started, RecordValues{});
+    EXPECT_FALSE(appendRecord(log, record).isEmpty());
+    EXPECT_EQ(pg::test::fileBytes(elsewhere), QByteArray("not a log\r\n")) << "written through the link";
+#ifdef Q_OS_UNIX
+    QFile::remove(log);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    const pg::test::ChildEnd end = pg::test::runInChild([&] { return appendRecord(log, record).isEmpty() ? 1 : 0; });
+    EXPECT_FALSE(end.timedOut()) << "the FIFO was waited on";
+    EXPECT_EQ(end.code, 0);
+#endif
 }
