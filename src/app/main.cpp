@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<host::Clock> clock = makeClock(options);
     core::DialogMessageService messages;
+    core::Journal journal(*clock, dataDir);
 
     // The real node program on Windows; the simulated one wherever it is asked for or none exists.
     std::unique_ptr<app::SimulatedWorld> simulated;
@@ -80,14 +81,15 @@ int main(int argc, char* argv[])
         simulated = std::make_unique<app::SimulatedWorld>(dataDir, programFolder, *clock);
         const QString error = simulated->start(options.simControl, messages);
         if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+            journal.recordAndPrint(QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(exitBadCommandLine) +
+                                   error);
             return exitBadCommandLine;
         }
     }
     host::HostFactory& hostFactory = realHost != nullptr ? *realHost : simulated->hostFactory();
     core::SystemServices& system = realSystem != nullptr ? *realSystem : simulated->systemServices();
-    core::Journal journal(*clock, dataDir);
     core::Services services{hostFactory, *clock, messages, system, dataDir, journal};
+    journal.record(QStringLiteral("Ponteguard avviato"));
     core::SharedState state;
 
     core::FrmMain frmMain(services, state);

@@ -14,12 +14,14 @@
 #include "core/Timers.h"
 #include "core/VoiceFiles.h"
 #include "core/pages/KerchunkPage.h"
+#include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
 #include "host/HostFactory.h"
 #include "host/MainObject.h"
+#include "host/ReleasedObjects.h"
 #include "text/TextRules.h"
 
 #include <QCloseEvent>
@@ -70,6 +72,11 @@ constexpr int timerOff2Ms = 15000;
 constexpr int timerNPMs = 60000;
 constexpr int firstTypingPauseMs = 100;
 constexpr int typingPauseMs = 50;
+
+QString exitLine(ProgramEnd reason, const QString& why)
+{
+    return QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(static_cast<int>(reason)) + why;
+}
 
 QString fromHost(const std::string& text)
 {
@@ -273,7 +280,9 @@ void FrmMain::Form_Load()
     centre();                                                  // 1
     hooks.runStartWindow();                                    // 2, 3
     if (state.QuitRequested == 1) {
-        endProgram(ProgramEnd::QuitAtStart);
+        endProgram(ProgramEnd::QuitAtStart,
+                   QStringLiteral("la finestra di avvio si é chiusa senza proseguire (Esci, oppure EchoLink assente)"),
+                   false);
         return;
     }
     try {
@@ -282,6 +291,8 @@ void FrmMain::Form_Load()
         }
     } catch (const host::HostError& e) {
         if (host::isHostGone(e.number(), host::NotLoggedInMeans::HostGone)) {
+            services.journal.record(QStringLiteral("Errore %1 durante l'avvio: il software EchoLink non risponde")
+                                        .arg(e.number()));
             HostLost();
         } else {
             ReportFatalError(QStringLiteral("Form_Load"), e.number());
@@ -294,26 +305,46 @@ bool FrmMain::loadingSteps()
     EchoL = services.host.createMainObject();                  // 4
     EchoL->setListener(this);
     SettingsWriter = services.host.createStationSettings();
-    if (!ControllaQRZ()) {                                     // 5
+    // A node not yet logged in to its server is a passing state: the step is left out, the
+    // periodic handlers do it again later, and the loading goes on.
+    const auto hostStep = [this](const std::function<void()>& body) {
+        if (m_ended || m_hostLost) {
+            return false;
+        }
+        try {
+            body();
+        } catch (const host::HostError& e) {
+            if (e.number() != host::errnum::NotLoggedIn) {
+                throw;
+            }
+            reportNotLoggedIn(QStringLiteral("Form_Load"));
+        }
+        return !m_ended && !m_hostLost;
+    };
+    bool stationAccepted = true;
+    if (!hostStep([&] { stationAccepted = ControllaQRZ(); }) || !stationAccepted) { // 5
         return false;
     }
     setWindowTitle(state.ProgramTitle + QLatin1Char(' '));     // 6
     OpenSection(0);                                            // 7
     ShowClockAndDate();                                        // 8
-    {                                                          // 9
-        const auto settings = EchoL->GetStationSettings();
-        state.StationCallsign = fromHost(settings->GetCallsign());
-        LblLink[0]->setText(state.StationCallsign);
-        LblLink[1]->setText(fromHost(settings->GetName()));
-        LblLink[2]->setText(fromHost(settings->GetLocation()));
+    if (!hostStep([&] {                                        // 9
+            const auto settings = EchoL->GetStationSettings();
+            state.StationCallsign = fromHost(settings->GetCallsign());
+            LblLink[0]->setText(state.StationCallsign);
+            LblLink[1]->setText(fromHost(settings->GetName()));
+            LblLink[2]->setText(fromHost(settings->GetLocation()));
+        })) {
+        return false;
     }
     TimerControllo.start();                                    // 10
     // A section's loading may end the program (a fatal error, the host lost): stop there.
-    const auto run = [this](const std::function<void()>& hook) {
-        if (hook) {
-            hook();
-        }
-        return !m_ended && !m_hostLost;
+    const auto run = [&](const std::function<void()>& hook) {
+        return hostStep([&] {
+            if (hook) {
+                hook();
+            }
+        });
     };
     if (!run(hooks.loadRejoinSettings) || !run(hooks.loadKerchunkSettings)) { // 11, 12
         return false;
@@ -323,8 +354,12 @@ bool FrmMain::loadingSteps()
     for (int lamp = 0; lamp < lampCount; ++lamp) {
         setLamp(lamp, false);
     }
-    state.ListenOnlyState = EchoL->GetListenOnly();
-    setLamp(lampListenOnly, state.ListenOnlyState == 1);
+    if (!hostStep([&] {
+            state.ListenOnlyState = EchoL->GetListenOnly();
+            setLamp(lampListenOnly, state.ListenOnlyState == 1);
+        })) {
+        return false;
+    }
     if (!checkVoiceFile()) {                                   // 13
         return false;
     }
@@ -335,6 +370,9 @@ bool FrmMain::loadingSteps()
         OptionsFile::read(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
     if (!optionsNotice.isEmpty()) {
         fileNotice(services, optionsNotice, MessageCall::programTitle());
+        if (m_ended || m_hostLost) {
+            return false; // the program ended while the notice was open
+        }
     }
     TimerControllo.start();                                    // 17
     if (!run(hooks.linkCheck)) {
@@ -362,7 +400,10 @@ bool FrmMain::loadingSteps()
     if (!run(hooks.sleepInputsAvailability)) {                 // 22
         return false;
     }
-    setLamp(lampBusy, EchoL->GetBusy() != 0);                  // 23
+    hostStep([&] { setLamp(lampBusy, EchoL->GetBusy() != 0); }); // 23
+    if (!m_ended && !m_hostLost) {
+        services.journal.record(QStringLiteral("Avvio completato: stazione ") + state.StationCallsign);
+    }
     return !m_ended;
 }
 
@@ -376,7 +417,7 @@ bool FrmMain::checkVoiceFile()
     if (check == VoiceFileCheck::FileMissing) {
         services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
                                                           QStringLiteral("\rQuesto programma verrà terminato. ")));
-        endProgram(ProgramEnd::Refused);
+        endProgram(ProgramEnd::Refused, QStringLiteral("file fv/MSG_OFF.WAV mancante o vuoto"), true);
         return false;
     }
     return true;
@@ -420,6 +461,11 @@ void FrmMain::ShowClockAndDate()
 
 void FrmMain::SaveOptions()
 {
+    // Called after every switch of a section: the journal keeps which sections were on.
+    services.journal.record(QStringLiteral("Sezioni: Kerchunk %1, Sleep %2, Tagline %3")
+                                .arg(state.KerchunkActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
+                                     state.SleepActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
+                                     state.TaglineActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata")));
     const QString error = OptionsFile::write(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
     if (!error.isEmpty()) {
         const QString text = QStringLiteral("Impossibile salvare il file delle opzioni opz.dat: ") + error;
@@ -430,13 +476,51 @@ void FrmMain::SaveOptions()
 
 void FrmMain::ReportFatalError(const QString& procedure, std::int32_t number)
 {
+    const QString report =
+        QStringLiteral("ERRORE INTERNO CODICE ") + text::numberInMessage(number) + QStringLiteral(" SU ") + procedure;
+    if (m_ended) {
+        services.journal.record(report + QStringLiteral(" (a programma già terminato)"));
+        return;
+    }
+    // One notice at a time: a failing call hit again and again while it is open would stack
+    // boxes until the program falls over.
+    if (m_fatalNoticeOpen) {
+        services.journal.record(report + QStringLiteral(" (durante un avviso di errore già aperto)"));
+        return;
+    }
+    services.journal.record(report);
+    m_fatalNoticeOpen = true;
+    services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + report +
+                                                      QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ")));
+    m_fatalNoticeOpen = false;
+    endProgram(ProgramEnd::Fatal, report, true);
+}
+
+QString FrmMain::notLoggedInStatus()
+{
+    return QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
+}
+
+void FrmMain::reportNotLoggedIn(const QString& procedure)
+{
     if (m_ended) {
         return;
     }
-    services.messages.ShowMessage(MessageCall::notice(
-        QStringLiteral("\r\nERRORE INTERNO CODICE ") + text::numberInMessage(number) + QStringLiteral(" SU ") +
-        procedure + QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ")));
-    endProgram(ProgramEnd::Fatal);
+    pageparts::setTextColor(PageRejoin->LabelRec[4], QColor(255, 0, 0));
+    PageRejoin->LabelRec[4]->setText(notLoggedInStatus());
+    if (!m_notLoggedIn) {
+        m_notLoggedIn = true;
+        services.journal.record(QStringLiteral("Il software EchoLink non é connesso al server EchoLink (su ") +
+                                procedure + QStringLiteral("): nuovo tentativo al prossimo controllo"));
+    }
+}
+
+void FrmMain::loggedInAgain()
+{
+    if (m_notLoggedIn) {
+        m_notLoggedIn = false;
+        services.journal.record(QStringLiteral("Il software EchoLink é di nuovo connesso al server EchoLink"));
+    }
 }
 
 bool FrmMain::guarded(const QString& procedure, const std::function<void()>& body,
@@ -446,7 +530,11 @@ bool FrmMain::guarded(const QString& procedure, const std::function<void()>& bod
         body();
         return true;
     } catch (const host::HostError& e) {
-        if (host::isHostGone(e.number(), notLoggedIn)) {
+        if (e.number() == host::errnum::NotLoggedIn && notLoggedIn != host::NotLoggedInMeans::HostGone) {
+            reportNotLoggedIn(procedure);
+        } else if (host::isHostGone(e.number(), notLoggedIn)) {
+            services.journal.record(QStringLiteral("Errore %1 su ").arg(e.number()) + procedure +
+                                    QStringLiteral(": il software EchoLink non risponde"));
             HostLost();
         } else {
             ReportFatalError(procedure, e.number());
@@ -498,7 +586,8 @@ bool FrmMain::ControllaQRZ()
     TimerRec.stop();
     services.messages.ShowMessage(MessageCall::notice(
         QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
-    endProgram(ProgramEnd::Refused);
+    endProgram(ProgramEnd::Refused, QStringLiteral("la stazione ") + callsign + QStringLiteral(" non é un Link Radio -L o -R"),
+               true);
     return false;
 }
 
@@ -508,6 +597,8 @@ void FrmMain::HostLost()
         return; // a second report of the same loss changes nothing
     }
     m_hostLost = true;
+    services.journal.record(QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
+                                           "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
     SSTab1->setEnabled(false);
     for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1,
@@ -534,7 +625,9 @@ void FrmMain::Timer5_Timer()
     }
     TerminateHostProcesses(services.system);
     Timer5.stop();
-    endProgram(ProgramEnd::HostGone);
+    endProgram(ProgramEnd::HostGone,
+               QStringLiteral("il software EchoLink é stato chiuso oppure non risponde; i suoi processi sono stati terminati"),
+               false);
 }
 
 void FrmMain::ImagePulsanteMain_Click(int entry)
@@ -560,6 +653,7 @@ void FrmMain::ExitProcedure()
     }
     TimerRec.stop();
     Timer5.stop();
+    QString why = QStringLiteral("uscita richiesta dall'utilizzatore");
     try {
         if (EchoL != nullptr) {
             state.ListenOnlyState = EchoL->GetListenOnly();
@@ -567,21 +661,40 @@ void FrmMain::ExitProcedure()
                 const qint16 reply = services.messages.ShowMessage(MessageCall::question(
                     QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: ") +
                     QStringLiteral("\rripristinare il tuo Link togliendo il Listen Only ")));
-                if (reply == replyYes) {
+                // Only a person's "Si" lifts it; a box closed by the program ending answers nothing.
+                if (reply == replyYes && !m_ended) {
                     EchoL->SetListenOnly(false);
+                    why += QStringLiteral(", Listen Only tolto");
+                } else if (reply == replyNo) {
+                    why += QStringLiteral(", Listen Only lasciato attivo");
                 }
             }
         }
-    } catch (const host::HostError&) {
+    } catch (const host::HostError& e) {
         // The node program no longer answers: there is nothing left to restore; leave anyway.
+        why += QStringLiteral(" (EchoLink non risponde, errore %1)").arg(e.number());
     }
-    endProgram(ProgramEnd::Normal);
+    endProgram(ProgramEnd::Normal, why, false);
 }
 
-void FrmMain::endProgram(ProgramEnd reason)
+void FrmMain::closeByProgram(const QString& why)
 {
     if (m_ended) {
         return;
+    }
+    endProgram(ProgramEnd::Normal, why, false);
+}
+
+void FrmMain::endProgram(ProgramEnd reason, const QString& why, bool messageShown)
+{
+    if (m_ended) {
+        return;
+    }
+    // An exit that showed nobody a message tells why on standard error as well.
+    if (messageShown) {
+        services.journal.record(exitLine(reason, why));
+    } else {
+        services.journal.recordAndPrint(exitLine(reason, why));
     }
     m_ended = true;
     m_endReason = reason;
@@ -602,15 +715,26 @@ void FrmMain::unload()
     }
     if (EchoL != nullptr) {
         EchoL->setListener(nullptr);
+        m_releasedMain.push_back(std::move(EchoL));
+        EchoL = std::make_unique<host::ReleasedMainObject>();
     }
-    EchoL.reset();
-    SettingsWriter.reset();
+    if (SettingsWriter != nullptr) {
+        m_releasedSettings.push_back(std::move(SettingsWriter));
+        SettingsWriter = std::make_unique<host::ReleasedStationSettings>();
+    }
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
-    // The close box ends the program like every other way of closing the window.
-    endProgram(m_hostLost ? ProgramEnd::HostGone : ProgramEnd::Normal);
+    if (!m_ended) {
+        if (m_hostLost) {
+            endProgram(ProgramEnd::HostGone, QStringLiteral("finestra chiusa dopo la perdita del software EchoLink"),
+                       false);
+        } else {
+            // The close box leaves as "Esci" does, listen-only question included.
+            ExitProcedure();
+        }
+    }
     event->accept();
 }
 

@@ -76,6 +76,15 @@ public:
     void ImagePulsanteMain_Click(int entry);
     void ExitProcedure();
     void OpenGuide();
+    // The program closes its own window (the Sleep sequence after closing EchoLink): no question.
+    void closeByProgram(const QString& why);
+
+    // The node program runs but is not logged in to the EchoLink server: a passing state. The
+    // Rejoin status line says so and the journal gets one line until the node is back.
+    void reportNotLoggedIn(const QString& procedure);
+    void loggedInAgain();
+    bool isNotLoggedIn() const { return m_notLoggedIn; }
+    static QString notLoggedInStatus();
 
     // Runs a handler's body under the error policy of the main window: host gone leads to
     // HostLost, anything else to ReportFatalError with the procedure text. False on an error.
@@ -89,6 +98,8 @@ public:
     bool hasEnded() const { return m_ended; }
     ProgramEnd endReason() const { return m_endReason; }
     bool isHostLost() const { return m_hostLost; }
+    // Whether the program is over or going (ended, or the host lost): handlers stop acting.
+    bool isGoing() const { return m_ended || m_hostLost; }
 
     Services& services;
     SharedState& state;
@@ -130,7 +141,7 @@ private:
     bool loadingSteps();
     bool checkVoiceFile();
     void clearAllChangeMarks();
-    void endProgram(ProgramEnd reason);
+    void endProgram(ProgramEnd reason, const QString& why, bool messageShown);
     void unload();
     template <typename F> void dispatch(const char* event, F&& deliver);
 
@@ -148,6 +159,12 @@ private:
     bool m_ended = false;
     bool m_hostLost = false;
     bool m_unloaded = false;
+    bool m_fatalNoticeOpen = false;
+    bool m_notLoggedIn = false;
+    // Host objects released at the end; kept until the window goes, so a handler still holding
+    // one never reaches freed memory, while EchoL and SettingsWriter hold stand-ins that fail.
+    std::vector<std::unique_ptr<host::MainObject>> m_releasedMain;
+    std::vector<std::unique_ptr<host::StationSettings>> m_releasedSettings;
     ProgramEnd m_endReason = ProgramEnd::Normal;
 };
 

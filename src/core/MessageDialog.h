@@ -16,6 +16,7 @@ class MessageDialog : public QDialog
 public:
     explicit MessageDialog(const MessageCall& call, QWidget* parent = nullptr);
 
+    // The button pressed; replyNone while none was.
     qint16 reply() const { return m_reply; }
     QList<QPushButton*> buttons() const { return m_buttons; }
 
@@ -27,7 +28,7 @@ protected:
 
 private:
     QList<QPushButton*> m_buttons;
-    qint16 m_reply = 0;
+    qint16 m_reply = replyNone;
 };
 
 // Production message service: shows a MessageDialog over the active window.

@@ -28,7 +28,8 @@ struct MessageCall
 // The captions of a button set, in dialog order; a set outside 0..3 has none.
 QStringList buttonCaptions(qint16 buttonSet);
 
-// Shows a message modally and returns the position of the button pressed (0 for the first).
+// Shows a message modally and returns the position of the button pressed (0 for the first), or
+// replyNone when the box was closed without a button (the program ending under it).
 class MessageService
 {
 public:
@@ -39,5 +40,7 @@ public:
 // Reply positions of a question.
 inline constexpr qint16 replyYes = 0;
 inline constexpr qint16 replyNo = 1;
+// No button was pressed: the caller does not act on the message.
+inline constexpr qint16 replyNone = -1;
 
 } // namespace pg::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace pg::core {
@@ -33,6 +34,9 @@ struct SharedState
 
     qint16 SleepHold = 0;
     QString ReactivationTime;
+    // When the Sleep sequence put the node in busy with EchoLink left open; invalid when no
+    // reactivation is awaited. The reactivation looks for its minute from then on.
+    QDateTime reactivationAwaitedSince;
 };
 
 } // namespace pg::core

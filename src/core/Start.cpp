@@ -28,6 +28,8 @@ namespace {
 
 const QString checkingLine = QStringLiteral("E' in corso il controllo della lista nodi per verficare ") +
                              QStringLiteral("la corretta presenza in memoria del software EchoLink... ");
+const QString waitingLine =
+    QStringLiteral("Software EchoLink attivo, in attesa della connessione al server generale EchoLink...");
 const QString adviceLine = QStringLiteral("Se questa finestra dovesse rimanere aperta per più di un minuto, ") +
                            QStringLiteral("fare click sul pulsante Esci e controllare la corretta installazione ") +
                            QStringLiteral("e la connessione alla rete Internet del software principale EchoLink di QX1GG");
@@ -155,6 +157,7 @@ void Start::TimerAvvioSoft_Timer()
         m_probeHost = m_services.host.createMainObject();
         TimerStart.start();
     } catch (const host::HostError& e) {
+        m_services.journal.record(QStringLiteral("Avvio: errore %1 su TimerAvvioSoft_Timer").arg(e.number()));
         m_services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
                                                             text::numberInMessage(e.number()) +
                                                             QStringLiteral(" su TimerAvvioSoft_Timer ")));
@@ -178,22 +181,37 @@ void Start::TimerStart_Timer()
         }
     } catch (const host::HostError& e) {
         const std::int32_t number = e.number();
+        if (number == host::errnum::NotLoggedIn) {
+            // Started together at boot, the node program takes a while to log in: keep probing.
+            LblInfoStart[2]->setText(text::displayLineBreaks(QStringLiteral("\r\n") + waitingLine));
+            if (!m_waitingForServer) {
+                m_waitingForServer = true;
+                m_services.journal.record(QStringLiteral("Avvio: ") + waitingLine);
+            }
+            return;
+        }
         TimerStart.stop();
         TimerRit.stop();
         if (number == host::errnum::ObjectMissing) {
             // The list object is missing: the start goes on without the probe's verdict.
+            m_services.journal.record(QStringLiteral("Avvio: lista nodi non disponibile (errore 91), si prosegue"));
             closeWindow();
-        } else if (host::isHostGone(number, host::NotLoggedInMeans::HostGone)) {
+        } else if (host::isHostGone(number)) {
+            m_services.journal.record(
+                QStringLiteral("Avvio: il software EchoLink non risponde (errore %1): i suoi processi vengono terminati")
+                    .arg(number));
             TerminateHostProcesses(m_services.system);
             m_state.QuitRequested = 1;
             closeWindow();
         } else {
+            m_services.journal.record(QStringLiteral("Avvio: errore %1 nel controllo della lista nodi").arg(number));
             m_state.QuitRequested = 1;
             closeWindow();
         }
         return;
     }
     TimerStart.stop();
+    m_services.journal.record(QStringLiteral("Avvio: software EchoLink attivo e connesso al server generale EchoLink"));
     LblInfoStart[2]->setText(text::displayLineBreaks(
         QStringLiteral("\r\nSoftware EchoLink attivo e connesso al server generale EchoLink:")));
     LblInfoStart[3]->setText(QStringLiteral("Attendere qualche secondo per il corretto avvio di Ponteguard..."));
@@ -213,6 +231,9 @@ void Start::TimerRit_Timer()
 
 void Start::ImagePulsanteStart_Click()
 {
+    if (!m_closing) {
+        m_services.journal.record(QStringLiteral("Avvio: Esci premuto nella finestra di avvio"));
+    }
     TimerAvvioSoft.stop();
     TimerStart.stop();
     TimerRit.stop();

@@ -68,6 +68,7 @@ private:
     SharedState& m_state;
     std::unique_ptr<host::MainObject> m_probeHost;
     bool m_closing = false;
+    bool m_waitingForServer = false;
 };
 
 } // namespace pg::core

@@ -116,6 +116,8 @@ void LinkMonitor::lockSections()
 void LinkMonitor::EchoL_Connected(const QString& sCall)
 {
     core::SharedState& s = m_frm.state;
+    m_frm.services.journal.record(QStringLiteral("Connesso con ") + sCall);
+    m_frm.loggedInAgain();
     m_frm.PageRejoin->LabelRec[4]->setText(QStringLiteral("Il tuo Link Radio è connesso con ") + sCall);
     m_frm.setLamp(core::FrmMain::lampDisconnected, false);
     hideWarning();
@@ -131,6 +133,7 @@ void LinkMonitor::EchoL_Connected(const QString& sCall)
 void LinkMonitor::EchoL_Disconnected()
 {
     core::SharedState& s = m_frm.state;
+    m_frm.services.journal.record(QStringLiteral("Link disconnesso"));
     m_frm.PageRejoin->LabelRec[4]->setText(QStringLiteral("DISCONNESSO"));
     m_frm.setLamp(core::FrmMain::lampDisconnected, true);
     s.RejoinMinuteCount = 0;
@@ -180,9 +183,17 @@ void LinkMonitor::TimerTestoChat_Timer()
 
 void LinkMonitor::reportChatError(std::int32_t number)
 {
+    m_frm.services.journal.record(QStringLiteral("ERRORE INTERNO CODICE ") + text::numberInMessage(number) +
+                                  QStringLiteral(" nella routine ChatBoard"));
+    // One box at a time: every chat line hitting the same failing call would stack them.
+    if (m_chatErrorOpen || m_frm.isGoing()) {
+        return;
+    }
+    m_chatErrorOpen = true;
     m_frm.services.messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\nERRORE INTERNO CODICE ") +
                                                                   text::numberInMessage(number) +
                                                                   QStringLiteral("\rnella routine ChatBoard ")));
+    m_chatErrorOpen = false;
 }
 
 void LinkMonitor::EchoL_ChatTextReceived(const QString& sText)
@@ -190,6 +201,9 @@ void LinkMonitor::EchoL_ChatTextReceived(const QString& sText)
     core::SharedState& s = m_frm.state;
     // Every step is tried on its own: an error is shown and the routine goes on with the next step.
     auto step = [this](const std::function<void()>& body) {
+        if (m_frm.isGoing()) {
+            return; // the program is ending: no call on a released host object
+        }
         try {
             body();
         } catch (const host::HostError& e) {
@@ -198,7 +212,7 @@ void LinkMonitor::EchoL_ChatTextReceived(const QString& sText)
     };
     bool ignore = false;
     step([&] { ignore = m_frm.EchoL->GetConnectionCount() == 0; });
-    if (ignore) {
+    if (ignore || m_frm.isGoing()) {
         return;
     }
     // Only the addressed node itself answers, and only exactly as its callsign reads.
@@ -207,12 +221,14 @@ void LinkMonitor::EchoL_ChatTextReceived(const QString& sText)
 
     m_chatCommandFlag = command == ChatCommand::ListenOnlyOn ? 1 : 0;
     if (m_chatCommandFlag == 1) {
+        m_frm.services.journal.record(QStringLiteral("ChatBoard: Listen Only attivato su richiesta: ") + sText);
         step([&] { m_frm.EchoL->SetListenOnly(true); });
         s.ChatReply = QStringLiteral("LOA");
         m_frm.TimerTestoChat.start();
     }
     m_chatCommandFlag = command == ChatCommand::ListenOnlyOff ? 1 : 0;
     if (m_chatCommandFlag == 1) {
+        m_frm.services.journal.record(QStringLiteral("ChatBoard: Listen Only tolto su richiesta: ") + sText);
         step([&] { m_frm.EchoL->SetListenOnly(false); });
         s.ChatReply = QStringLiteral("LOD");
         m_frm.TimerTestoChat.start();

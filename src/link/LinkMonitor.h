@@ -54,6 +54,7 @@ private:
     core::FrmMain& m_frm;
     ChatBoardSettings m_chatBoard;
     qint16 m_chatCommandFlag = 0;
+    bool m_chatErrorOpen = false;
 };
 
 } // namespace pg::link

@@ -1,5 +1,7 @@
 #include "controls/ImageButton.h"
 #include "core/ClockDisplay.h"
+#include "core/Journal.h"
+#include "core/MessageService.h"
 #include "core/pages/RejoinPage.h"
 #include "host/HostError.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pg;
@@ -19,6 +22,8 @@ namespace {
 class FrmMainTest : public test::MainWindowFixture
 {
 };
+
+const QString notLoggedIn = QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 
 const QString fatal(const char* number, const char* procedure)
 {
@@ -129,7 +134,6 @@ TEST_F(FrmMainTest, HostErrorsDuringTheLoading)
     };
     const Case cases[] = {{"gone", host::errnum::RemoteMachineUnavailable, true},
                           {"rpc", host::errnum::RpcCallFailed, true},
-                          {"not logged in", host::errnum::NotLoggedIn, true},
                           {"other", 5, false}};
     for (const Case& c : cases) {
         messages.clear();
@@ -242,6 +246,115 @@ TEST_F(FrmMainTest, GuideAndMinimiseOption)
     frm->ImagePulsanteMain[4]->click();
     EXPECT_EQ(system.openedDocuments, QStringList{programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf"))});
     EXPECT_EQ(frm->ImagePulsanteMain[4]->toolTip(), QStringLiteral(" Guida all'utilizzo (file PDF) "));
+}
+
+TEST_F(FrmMainTest, ANodeNotYetLoggedInDuringTheLoadingIsNotGone)
+{
+    putVoiceFile();
+    node.injectFault("GetCallsign", host::errnum::NotLoggedIn, 0);
+    EXPECT_TRUE(startProgram());
+    EXPECT_FALSE(frm->isHostLost());
+    EXPECT_FALSE(frm->Timer5.isActive());
+    EXPECT_TRUE(system.terminated.isEmpty()) << "the node program is never ended for this number";
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), notLoggedIn);
+    EXPECT_EQ(frm->LblLink[2]->text(), QString()) << "the step that failed is left out";
+    EXPECT_TRUE(journal.contains(QStringLiteral("non é connesso al server EchoLink")));
+}
+
+TEST_F(FrmMainTest, AnAnswerGivenAfterTheProgramEndedTouchesNoHostObject)
+{
+    // The node program closes while the exit question is open, and the program ends under it.
+    putVoiceFile();
+    node.setListenOnlyByUser(true);
+    ASSERT_TRUE(startProgram());
+    messages.whileOpen([this] {
+        node.closeProgram();
+        frm->Timer5_Timer();
+    });
+    messages.reply(core::replyYes);
+    frm->ImagePulsanteMain[5]->click();
+    EXPECT_EQ(programEndedSignals, 1);
+    EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::HostGone));
+    // Whatever still runs finds stand-ins that fail as a gone host does.
+    EXPECT_THROW(frm->EchoL->GetListenOnly(), host::HostError);
+    EXPECT_THROW(frm->SettingsWriter->GetName(), host::HostError);
+}
+
+TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeStopsTheLoading)
+{
+    putVoiceFile();
+    QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
+    ASSERT_TRUE(opz.open(QIODevice::WriteOnly));
+    opz.write("1\x01\r\n0\r\n0\r\n0\r\n"); // damaged: a notice opens during the loading
+    opz.close();
+    messages.whileOpen([this] {
+        node.closeProgram();
+        frm->Timer5_Timer();
+    });
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(programEndedSignals, 1);
+    EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::HostGone));
+    EXPECT_FALSE(frm->TimerControllo.isActive());
+}
+
+TEST_F(FrmMainTest, TheCloseBoxLeavesAsExitDoes)
+{
+    putVoiceFile();
+    node.setListenOnlyByUser(true);
+    ASSERT_TRUE(startProgram());
+    messages.reply(core::replyYes);
+    frm->close();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindQuestion);
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::Normal));
+    EXPECT_TRUE(journal.contains(QStringLiteral("Listen Only tolto")));
+}
+
+TEST_F(FrmMainTest, OneFatalNoticeAtATime)
+{
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    // A second error while the first notice is open goes to the journal, not into a box on top.
+    messages.whileOpen([this] { frm->ReportFatalError(QStringLiteral("TimerNP_Timer"), 5); });
+    frm->ReportFatalError(QStringLiteral("TimerRec_Timer"), 7);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 7", "TimerRec_Timer"));
+    EXPECT_TRUE(journal.contains(QStringLiteral("ERRORE INTERNO CODICE  5 SU TimerNP_Timer")));
+    EXPECT_EQ(programEndedSignals, 1);
+    EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::Fatal));
+}
+
+TEST_F(FrmMainTest, EveryEndIsJournaledWithItsExitCode)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FrmMain&)> end;
+        ProgramEnd reason;
+    };
+    const Case cases[] = {
+        {"Esci", [](FrmMain& f) { f.ExitProcedure(); }, ProgramEnd::Normal},
+        {"fatal", [](FrmMain& f) { f.ReportFatalError(QStringLiteral("TimerRec_Timer"), 7); },
+         ProgramEnd::Fatal},
+        {"host gone",
+         [this](FrmMain& f) {
+             node.closeProgram();
+             f.Timer5_Timer();
+         },
+         ProgramEnd::HostGone},
+    };
+    for (const Case& c : cases) {
+        putVoiceFile();
+        ASSERT_TRUE(startProgram()) << c.name;
+        c.end(*frm);
+        EXPECT_EQ(lastExitCode, static_cast<int>(c.reason)) << c.name;
+        EXPECT_TRUE(journal.lines().last().contains(
+            QStringLiteral("Ponteguard terminato (codice di uscita %1)").arg(static_cast<int>(c.reason))))
+            << c.name << ": " << journal.lines().last().toStdString();
+    }
 }
 
 TEST(DateTexts, ShortCaptionAndLongToolTip)

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pg::core;
@@ -79,4 +80,22 @@ TEST(MessageBox, EscapeDoesNotAnswer)
     });
     DialogMessageService service;
     EXPECT_EQ(service.ShowMessage(MessageCall::question(QStringLiteral("\r\n?"))), 1);
+}
+
+TEST(MessageBox, ABoxClosedWithoutAButtonAnswersNothing)
+{
+    // The program ending under the box, or the box shut from outside: never a "Si".
+    const std::function<void(MessageDialog*)> closers[] = {
+        [](MessageDialog*) { QCoreApplication::exit(0); },
+        [](MessageDialog* dialog) { dialog->done(QDialog::Rejected); },
+    };
+    for (const auto& close : closers) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<MessageDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            close(dialog);
+        });
+        DialogMessageService service;
+        EXPECT_EQ(service.ShowMessage(MessageCall::question(QStringLiteral("\r\nSicuro?"))), qint16(-1));
+    }
 }

@@ -147,7 +147,6 @@ TEST_F(StartTest, ProbeFailuresByErrorNumber)
     };
     const Case cases[] = {
         {"list object missing", host::errnum::ObjectMissing, 0, false},
-        {"not logged in", host::errnum::NotLoggedIn, 1, true},
         {"host gone", host::errnum::RemoteMachineUnavailable, 1, true},
         {"rpc failed", host::errnum::RpcCallFailed, 1, true},
         {"anything else", 5, 1, false},
@@ -169,15 +168,42 @@ TEST_F(StartTest, ProbeFailuresByErrorNumber)
     }
 }
 
-TEST_F(StartTest, ALoggedOutNodeEndsTheProgramAndItsProcesses)
+TEST_F(StartTest, ANodeNotYetLoggedInIsAwaitedAndTheStartGoesOnOnceItIs)
+{
+    // Both programs start together at boot and the node program takes a while to log in.
+    node.setLoggedIn(false);
+    auto start = openAndProbe();
+    start->TimerStart_Timer();
+    EXPECT_TRUE(start->TimerStart.isActive()) << "the probe goes on at its period";
+    EXPECT_FALSE(start->TimerRit.isActive());
+    EXPECT_EQ(state.QuitRequested, 0);
+    EXPECT_TRUE(system.terminated.isEmpty());
+    EXPECT_TRUE(node.state().running);
+    EXPECT_EQ(start->LblInfoStart[2]->text(),
+              QStringLiteral("\nSoftware EchoLink attivo, in attesa della connessione al server generale EchoLink..."));
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    node.setLoggedIn(true);
+    start->TimerStart_Timer();
+    EXPECT_FALSE(start->TimerStart.isActive());
+    EXPECT_TRUE(start->TimerRit.isActive());
+    start->TimerRit_Timer();
+    EXPECT_EQ(state.QuitRequested, 0);
+    EXPECT_EQ(start->result(), QDialog::Accepted);
+    EXPECT_EQ(journal.lines().filter(QStringLiteral("in attesa della connessione")).size(), 1)
+        << "one journal line for the wait, not one a probe";
+    EXPECT_TRUE(journal.contains(QStringLiteral("attivo e connesso al server")));
+}
+
+TEST_F(StartTest, EsciStillQuitsWhileTheNodeIsAwaited)
 {
     node.setLoggedIn(false);
     auto start = openAndProbe();
+    start->ImagePulsanteStart->click();
     EXPECT_EQ(state.QuitRequested, 1);
-    EXPECT_EQ(system.terminated, QStringList{QStringLiteral("echolink.exe")});
-    EXPECT_FALSE(node.state().running);
-    EXPECT_THROW(node.GetBusy(), host::HostError);
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(start->TimerStart.isActive());
+    EXPECT_EQ(start->result(), QDialog::Rejected);
+    EXPECT_TRUE(system.terminated.isEmpty());
 }
 
 TEST_F(StartTest, EsciDuringTheLogoEndsBeforeAnyHostObject)

@@ -3,6 +3,7 @@
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
+#include "core/Journal.h"
 #include "host/HostError.h"
 
 #include "MainWindowFixture.h"
@@ -19,6 +20,8 @@ using namespace pg;
 using core::FrmMain;
 
 namespace {
+
+const QString notLoggedIn = QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 
 class LinkMonitorTest : public test::MainWindowFixture
 {
@@ -163,6 +166,43 @@ TEST_F(LinkMonitorTest, AnotherErrorInThePeriodicCheckIsFatal)
     EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nERRORE INTERNO CODICE  13 SU TimerControllo_Timer "
                                                           "\rPONTEGUARD VERRA' TERMINATO. "));
     EXPECT_TRUE(frm->hasEnded());
+}
+
+TEST_F(LinkMonitorTest, ANodeNotLoggedInIsAPassingStateOfThePeriodicCheck)
+{
+    ASSERT_TRUE(startProgram());
+    node.injectFault("GetConnectionCount", host::errnum::NotLoggedIn, 2);
+    linkMonitor->TimerControllo_Timer();
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(frm->isHostLost());
+    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_TRUE(frm->TimerControllo.isActive());
+    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), notLoggedIn);
+    EXPECT_EQ(journal.lines().filter(QStringLiteral("non é connesso al server EchoLink")).size(), 1);
+
+    node.stationConnects("*TEST*"); // the next tick, and the node back on the server
+    linkMonitor->TimerControllo_Timer();
+    EXPECT_TRUE(journal.contains(QStringLiteral("di nuovo connesso al server EchoLink")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("Connesso con *TEST*")));
+}
+
+TEST_F(LinkMonitorTest, OneChatErrorBoxAtATime)
+{
+    node.setCallsign("QX2DD-R");
+    ASSERT_TRUE(startProgram());
+    node.stationConnects("*TEST*");
+    node.injectFault("GetConnectionCount", 5, 0);
+    // Every chat line hits the failing call; those arriving while the box is open are journaled.
+    messages.whileOpen([this] {
+        node.receiveChat("QX2BBB-L>?LOQX2DD-R");
+        node.receiveChat("QX2BBB-L>?LOQX2DD-R");
+    });
+    node.receiveChat("QX2BBB-L>?LOQX2DD-R");
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(journal.lines().filter(QStringLiteral("nella routine ChatBoard")).size(), 3);
+    node.receiveChat("QX2BBB-L>?LOQX2DD-R");
+    EXPECT_EQ(messages.shown().size(), 2) << "once closed, the next error is shown again";
 }
 
 TEST_F(LinkMonitorTest, ChatCommandsOnTheAddressedNode)

@@ -5,6 +5,11 @@ namespace pg::test {
 qint16 ScriptedMessages::ShowMessage(const core::MessageCall& call)
 {
     m_shown.append(call);
+    if (!m_whileOpen.empty()) {
+        const std::function<void()> action = std::move(m_whileOpen.front());
+        m_whileOpen.pop_front();
+        action();
+    }
     if (m_replies.empty()) {
         return 0;
     }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace pg::test {
 
@@ -14,17 +15,21 @@ public:
     qint16 ShowMessage(const core::MessageCall& call) override;
 
     void reply(qint16 position) { m_replies.push_back(position); }
+    // Runs while the next message is open, before it is answered (the world going on under a box).
+    void whileOpen(std::function<void()> action) { m_whileOpen.push_back(std::move(action)); }
     const QList<core::MessageCall>& shown() const { return m_shown; }
     QStringList bodies() const;
     void clear()
     {
         m_shown.clear();
         m_replies.clear();
+        m_whileOpen.clear();
     }
 
 private:
     QList<core::MessageCall> m_shown;
     std::deque<qint16> m_replies;
+    std::deque<std::function<void()>> m_whileOpen;
 };
 
 } // namespace pg::test

@@ -146,14 +146,32 @@ void KerchunkEngine::TimerLO_Timer()
 {
     m_frm.guarded(QStringLiteral("TimerLO_Timer"), [this] {
         core::KerchunkPage& p = page();
-        const bool usedUp = m_series.listenOnlyMinutePassed(m_settings.ListenOnlyMinutes);
-        if (!usedUp) {
-            p.LabelKerchunk[view::listenOnlyProgress]->setText(
-                texts::minutesPassed(text::numberInMessage(m_series.ListenOnlyMinuteCount)));
-            return;
+        if (!m_liftPending) {
+            const bool usedUp = m_series.listenOnlyMinutePassed(m_settings.ListenOnlyMinutes);
+            if (!usedUp) {
+                p.LabelKerchunk[view::listenOnlyProgress]->setText(
+                    texts::minutesPassed(text::numberInMessage(m_series.ListenOnlyMinuteCount)));
+                return;
+            }
         }
         m_frm.TimerLO.stop();
-        m_frm.EchoL->SetListenOnly(false);
+        try {
+            m_frm.EchoL->SetListenOnly(false);
+        } catch (const host::HostError& e) {
+            if (host::isHostGone(e.number())) {
+                throw;
+            }
+            // Given up here, the node would stay in listen-only for good: the minute timer goes
+            // on and tries again.
+            m_liftPending = true;
+            m_frm.TimerLO.start();
+            m_frm.services.journal.record(
+                QStringLiteral("Kerchunk: impossibile togliere il Listen Only (errore %1): nuovo tentativo tra un minuto")
+                    .arg(e.number()));
+            return;
+        }
+        m_liftPending = false;
+        m_frm.services.journal.record(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto"));
         m_frm.setLamp(core::FrmMain::lampListenOnly, false);
         view::setDurationsIdle(p);
         m_series.clear();
@@ -183,6 +201,8 @@ void KerchunkEngine::ControllaRXlocali()
         s.ListenOnlyState = m_frm.EchoL->GetListenOnly();
         const QString detected = texts::seriesDetected(text::numberInMessage(m_settings.KerchunkThreshold));
         if (s.ListenOnlyState != 0) {
+            m_frm.services.journal.record(
+                QStringLiteral("Kerchunk: tre RX Locali brevi, procedura non avviata: il Link é già in Listen Only"));
             view::setStatusLines(p, detected, texts::procedureNotStarted());
             appendLogRecord(false, date);
         } else {
@@ -190,6 +210,13 @@ void KerchunkEngine::ControllaRXlocali()
             view::setStatusLines(p, detected,
                                  texts::procedureStarted(text::numberInMessage(m_settings.ListenOnlyMinutes)));
             m_frm.EchoL->SetListenOnly(true);
+            m_liftPending = false;
+            m_frm.services.journal.record(QStringLiteral("Kerchunk: tre RX Locali brevi (%1, %2, %3 sec.): Listen Only "
+                                                         "per %4 min.")
+                                              .arg(m_series.LocalRxSeconds[1])
+                                              .arg(m_series.LocalRxSeconds[2])
+                                              .arg(m_series.LocalRxSeconds[3])
+                                              .arg(m_settings.ListenOnlyMinutes));
             m_frm.setLamp(core::FrmMain::lampListenOnly, true);
             appendLogRecord(true, date);
             m_series.ListenOnlyMinuteCount = 0;

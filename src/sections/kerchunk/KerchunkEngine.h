@@ -56,6 +56,7 @@ private:
     QString m_logPath;
     LocalRxSeries m_series;
     QString m_logError; // a record that could not be written, reported once the evaluation is done
+    bool m_liftPending = false; // listen-only could not be lifted at the end: tried each minute
 };
 
 } // namespace pg::kerchunk

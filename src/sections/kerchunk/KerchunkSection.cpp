@@ -203,6 +203,7 @@ void KerchunkSection::save()
 
 void KerchunkSection::cancel()
 {
+    m_frm.services.journal.record(QStringLiteral("Kerchunk: procedura annullata dall'utilizzatore"));
     // The minute tick then finds the time used up and ends the procedure as at its normal end.
     m_engine.series().ListenOnlyMinuteCount = static_cast<qint16>(m_settings.ListenOnlyMinutes - 1);
     m_engine.TimerLO_Timer();

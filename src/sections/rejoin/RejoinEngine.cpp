@@ -2,6 +2,7 @@
 
 #include "controls/ImageButton.h"
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/SharedState.h"
 #include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
@@ -61,9 +62,17 @@ void RejoinEngine::showConferenceStatus(bool connected)
     const QString& conference = m_frm.state.RejoinConference;
     if (connected) {
         setStatus(texts::connectedOnConference(conference), connectedColour);
+    } else if (m_frm.isNotLoggedIn()) {
+        // Until the node is back on the server, that is the reason the line gives.
+        setStatus(core::FrmMain::notLoggedInStatus(), notConnectedColour);
     } else {
         setStatus(texts::notConnectedOnConference(conference), notConnectedColour);
     }
+}
+
+void RejoinEngine::journal(const QString& text)
+{
+    m_frm.services.journal.record(QStringLiteral("Rejoin: ") + text);
 }
 
 bool RejoinEngine::step(const std::function<void()>& body)
@@ -71,6 +80,7 @@ bool RejoinEngine::step(const std::function<void()>& body)
     if (m_frm.hasEnded() || m_frm.isHostLost()) {
         return false;
     }
+    m_lastError = 0;
     try {
         body();
     } catch (const host::HostError& e) {
@@ -87,6 +97,12 @@ bool RejoinEngine::step(const std::function<void()>& body)
 bool RejoinEngine::carryOn(std::int32_t number)
 {
     core::SharedState& s = m_frm.state;
+    m_lastError = number;
+    if (number == host::errnum::NotLoggedIn) {
+        // Not logged in to the server is a passing state: the next check tries again.
+        m_frm.reportNotLoggedIn(procedure);
+        return true;
+    }
     if (number == host::errnum::ConferenceNotFound) {
         const QString report = texts::conferenceNotFound(s.RejoinConference);
         setStatus(report);
@@ -98,7 +114,8 @@ bool RejoinEngine::carryOn(std::int32_t number)
         return true;
     }
     m_frm.TimerRec.stop();
-    if (host::isHostGone(number, host::NotLoggedInMeans::HostGone)) {
+    if (host::isHostGone(number)) {
+        journal(QStringLiteral("errore %1: il software EchoLink non risponde").arg(number));
         m_frm.TimerNP.stop();
         m_frm.HostLost();
     } else {
@@ -140,14 +157,19 @@ void RejoinEngine::TimerRec_Timer()
         return; // 4
     }
 
-    // 5. The time of day is looked for since the previous tick only while the engine was held
-    // all along; otherwise the hold began in between and only the current minute counts.
-    if (s.RejoinRunning == 0 &&
-        m_reactivation.fire(s.ReactivationTime, previousTickHeld ? previousTick : std::nullopt, time)) {
+    // 5. The time of day is looked for since the Sleep sequence set busy, or else since the
+    // previous tick only while the engine was held all along: only the current minute counts.
+    const bool awaited = s.reactivationAwaitedSince.isValid();
+    const std::optional<QDateTime> since = awaited ? std::optional<QDateTime>(s.reactivationAwaitedSince)
+                                           : previousTickHeld ? previousTick
+                                                              : std::nullopt;
+    if ((s.RejoinRunning == 0 || awaited) && m_reactivation.fire(s.ReactivationTime, since, time)) {
         reactivate();
-        if (m_frm.hasEnded() || m_frm.isHostLost()) {
-            return;
-        }
+    } else if (m_busyClearPending) {
+        clearBusy();
+    }
+    if (m_frm.hasEnded() || m_frm.isHostLost()) {
+        return;
     }
     m_lastTickHeld = s.RejoinRunning == 0;
     if (s.RejoinRunning != 1) {
@@ -159,8 +181,11 @@ void RejoinEngine::TimerRec_Timer()
     if (s.TwiceDailyDisconnect == 1) {
         const bool midnight = m_midnightDisconnect.fire(midnightDisconnect, runningSince, time);
         const bool noon = m_noonDisconnect.fire(noonDisconnect, runningSince, time);
-        if ((midnight || noon) && !step([&] { echoL.DisconnectAll(); })) {
-            return;
+        if (midnight || noon) {
+            journal(QStringLiteral("disconnessione delle ") + (midnight ? midnightDisconnect : noonDisconnect));
+            if (!step([&] { echoL.DisconnectAll(); })) {
+                return;
+            }
         }
     }
     s.RejoinMinuteCount = qint16(s.RejoinMinuteCount + 1); // 6.2
@@ -173,18 +198,43 @@ void RejoinEngine::TimerRec_Timer()
 void RejoinEngine::reactivate()
 {
     core::SharedState& s = m_frm.state;
-    s.RejoinRunning = 1;
-    s.RejoinMinuteCount = 1;
-    if (!step([&] { m_frm.EchoL->SetBusy(false); })) {
-        return;
+    // Left running by a sequence without the Rejoin-off option: its count goes on.
+    if (s.RejoinRunning == 0) {
+        s.RejoinRunning = 1;
+        s.RejoinMinuteCount = 1;
     }
-    m_frm.setLamp(core::FrmMain::lampBusy, false);
+    s.reactivationAwaitedSince = QDateTime();
+    journal(QStringLiteral("riattivazione del Link alle ") + s.ReactivationTime);
+    // The controls and the daily schedule come back even while busy cannot be cleared yet.
     m_frm.PageRejoin->ImagePulsanteRec->setEnabled(true);
     m_frm.PageSleep->ImagePulsanteOff[2]->show();
     m_frm.PageSleep->ImagePulsanteOff[0]->setEnabled(true);
     m_frm.TimerOff1.start();
     m_frm.ImagePulsanteMain[0]->setEnabled(true);
+    m_busyClearPending = true;
+    clearBusy();
+}
+
+bool RejoinEngine::clearBusy()
+{
+    try {
+        m_frm.EchoL->SetBusy(false);
+    } catch (const host::HostError& e) {
+        if (host::isHostGone(e.number())) {
+            carryOn(e.number());
+            return false;
+        }
+        // Given up here, the node would stay busy until the next night: tried again each minute.
+        m_frm.PageRejoin->LabelRec[7]->setText(texts::busyNotCleared);
+        journal(QStringLiteral("impossibile togliere la modalità BUSY (errore %1): nuovo tentativo tra un minuto")
+                    .arg(e.number()));
+        return false;
+    }
+    m_busyClearPending = false;
+    m_frm.setLamp(core::FrmMain::lampBusy, false);
     m_frm.PageRejoin->LabelRec[7]->setText(texts::reactivated);
+    journal(QStringLiteral("modalità BUSY tolta, il Link é stato riattivato"));
+    return true;
 }
 
 void RejoinEngine::check()
@@ -216,10 +266,29 @@ void RejoinEngine::check()
     setStatus(texts::linkDisconnected, notConnectedColour);
     setStatus(texts::connectionAttempt(s.RejoinConference));
     s.RejoinTarget = s.RejoinConference;
+    journal(QStringLiteral("il Link non é sulla Conferenza ") + s.RejoinConference +
+            QStringLiteral(": tentativo di connessione"));
     if (!step([&] { echoL.ConnectTo(conference, true); })) {
         return;
     }
-    step([&] { showConferenceStatus(echoL.IsConnectedTo(conference) != 0); });
+    const std::int32_t connectError = m_lastError;
+    if (connectError == host::errnum::NotLoggedIn) {
+        journal(QStringLiteral("tentativo non riuscito: EchoLink non é connesso al server EchoLink"));
+        return; // the status line keeps saying why
+    }
+    bool connected = false;
+    if (!step([&] { connected = echoL.IsConnectedTo(conference) != 0; })) {
+        return;
+    }
+    if (m_lastError == 0) {
+        showConferenceStatus(connected);
+    }
+    if (connected) {
+        journal(QStringLiteral("connesso sulla Conferenza ") + s.RejoinConference);
+    } else {
+        journal(QStringLiteral("tentativo non riuscito") +
+                (connectError != 0 ? QStringLiteral(" (errore %1)").arg(connectError) : QString()));
+    }
 }
 
 } // namespace pg::rejoin

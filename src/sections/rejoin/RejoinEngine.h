@@ -39,7 +39,10 @@ private:
     void setStatus(const QString& text, const QColor& colour);
     void setStatus(const QString& text);
     void reactivate();
+    // Clears the busy mode the Sleep sequence set; false while it still fails (tried again each tick).
+    bool clearBusy();
     void check();
+    void journal(const QString& text);
 
     core::FrmMain& m_frm;
     // The previous tick, and whether the engine was held at its end: a time of day is looked
@@ -49,6 +52,8 @@ private:
     MinuteTrigger m_reactivation;
     MinuteTrigger m_midnightDisconnect;
     MinuteTrigger m_noonDisconnect;
+    bool m_busyClearPending = false;
+    std::int32_t m_lastError = 0; // the host error the last failed step gave
 };
 
 } // namespace pg::rejoin

@@ -161,11 +161,15 @@ void RejoinSection::store(qint16 period)
     try {
         m_engine.showConferenceStatus(m_frm.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
     } catch (const host::HostError& e) {
-        if (host::isHostGone(e.number(), host::NotLoggedInMeans::HostGone)) {
+        if (host::isHostGone(e.number())) {
             m_frm.HostLost();
             return;
         }
-        showMessage(texts::saveHostError(e.number()));
+        if (e.number() == host::errnum::NotLoggedIn) {
+            m_frm.reportNotLoggedIn(QStringLiteral("Salva"));
+        } else {
+            showMessage(texts::saveHostError(e.number()));
+        }
     }
     s.RejoinMinuteCount = 0;
     page.LabelRec[6]->setText(texts::countdownAfterSave(s.RejoinPeriod));

@@ -87,4 +87,8 @@ inline const QString noInformation = QStringLiteral("-");
 inline const QString reactivated = QStringLiteral(
     "Il tuo Link é stato riattivato: il controllo Rejoin lo connetterà sulla Conferenza indicata");
 
+// Our own: busy could not be cleared at the reactivation; the engine tries again each minute.
+inline const QString busyNotCleared = QStringLiteral(
+    "Il tuo Link é stato riattivato, ma la modalità BUSY non é stata tolta: nuovo tentativo tra un minuto");
+
 } // namespace pg::rejoin::texts

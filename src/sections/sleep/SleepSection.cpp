@@ -322,13 +322,30 @@ void SleepSection::TimerOff1_Timer()
     // call may skip that second, and the day's switch-off must not be lost with it.
     const auto minuteOf = [](const QDateTime& t) { return t.toMSecsSinceEpoch() / 60000; };
     const bool minuteStart = !previous.isValid() || minuteOf(previous) != minuteOf(current);
-    if (m_frm.state.SleepActive != 1 || !minuteStart) {
+    if (m_frm.state.SleepActive != 1) {
+        m_switchOffAwaitingLink = QDateTime();
+        return;
+    }
+    // A switch-off minute that found the link down (right after the 00:05 disconnect, say) is
+    // not lost: it starts as soon as the link is back, or is reported once the wait is over.
+    if (m_switchOffAwaitingLink.isValid()) {
+        const QString missed = text::hhmm(m_switchOffAwaitingLink);
+        if (m_frm.state.SectionsEnabled != 0) {
+            m_switchOffAwaitingLink = QDateTime();
+            journal(QStringLiteral("il Link é di nuovo connesso: spegnimento delle ") + missed + QStringLiteral(" avviato"));
+            trigger();
+            return;
+        }
+        if (m_switchOffAwaitingLink.msecsTo(current) > linkWaitMs) {
+            m_switchOffAwaitingLink = QDateTime();
+            m_page.LblInfo[1]->setText(texts::switchOffMissed(missed));
+            journal(texts::switchOffMissed(missed));
+        }
+    }
+    if (!minuteStart) {
         return;
     }
     ShowSleepCountdown();
-    if (m_frm.state.SectionsEnabled == 0) {
-        return;
-    }
     bool due = SwitchOffTime == CurrentHourMinute;
     // A tick late by more than a minute may jump over the switch-off minute altogether.
     const auto minute = minuteOfDay(SwitchOffTime);
@@ -339,9 +356,16 @@ void SleepSection::TimerOff1_Timer()
         }
         due = previous < at && at <= current;
     }
-    if (due) {
-        trigger();
+    if (!due) {
+        return;
     }
+    if (m_frm.state.SectionsEnabled == 0) {
+        m_switchOffAwaitingLink = QDateTime(current.date(), QTime(current.time().hour(), current.time().minute()));
+        journal(QStringLiteral("alle ") + CurrentHourMinute +
+                QStringLiteral(" il Link non é connesso: lo spegnimento attende il Link per 15 minuti al massimo"));
+        return;
+    }
+    trigger();
 }
 
 template <typename F> bool SleepSection::attempt(F&& operation)
@@ -349,15 +373,34 @@ template <typename F> bool SleepSection::attempt(F&& operation)
     try {
         operation();
         return true;
-    } catch (const host::HostError&) {
+    } catch (const host::HostError& e) {
+        m_lastError = e.number();
     } catch (const std::exception&) {
+        m_lastError = core::FrmMain::unexpectedError;
     }
+    ++m_failures;
     return false;
+}
+
+void SleepSection::journal(const QString& text)
+{
+    m_frm.services.journal.record(QStringLiteral("Sleep: ") + text);
+}
+
+QString SleepSection::outcome(const QString& done, const QString& failed) const
+{
+    return m_failures == 0 ? done : failed + QStringLiteral(" (errore %1)").arg(m_lastError);
 }
 
 void SleepSection::trigger()
 {
     core::SharedState& s = m_frm.state;
+    journal(QStringLiteral("inizio della procedura di spegnimento (") +
+            (m_page.CheckClhiudiEcho->isChecked() ? QStringLiteral("chiusura di EchoLink")
+                                                  : QStringLiteral("EchoLink lasciato aperto")) +
+            (m_page.CheckRec->isChecked() ? QStringLiteral(", controllo Rejoin sospeso") : QString()) +
+            (m_page.CheckPC[1]->isChecked() ? QStringLiteral(", spegnimento del PC") : QString()) + QStringLiteral(")"));
+    m_switchOffAwaitingLink = QDateTime();
     m_page.ImagePulsanteOff[0]->setEnabled(false);
     m_frm.TimerOff1.stop();
     m_frm.TimerRec.stop();
@@ -381,7 +424,9 @@ void SleepSection::trigger()
     if (!m_page.TextChat[1]->text().isEmpty()) {
         s.ChatLine = QStringLiteral(" [ore ") + text::hhmm(now()) + QStringLiteral("] ") + m_page.TextChat[1]->text();
         // A failed notice must not stop the switch-off: the sequence goes on without it.
-        attempt([&] { m_frm.EchoL->SendChatText(s.ChatLine.toStdString()); });
+        if (!attempt([&] { m_frm.EchoL->SendChatText(s.ChatLine.toStdString()); })) {
+            journal(QStringLiteral("avviso in chat non inviato (errore %1)").arg(m_lastError));
+        }
     }
     m_page.ImagePulsanteOff[2]->hide();
     m_frm.PageRejoin->ImagePulsanteRec->setEnabled(false);
@@ -416,11 +461,13 @@ void SleepSection::runStep()
     bool next = true;
     while (next) {
         next = false;
+        m_failures = 0;
         switch (SwitchOffStep) {
         case 1:
             core::setTimerInterval(m_frm.TimerOff2, stepShortMs, clock);
             attempt([&] { echoL->DisconnectAll(); });
-            m_page.LblInfo[0]->setText(texts::disconnected());
+            m_page.LblInfo[0]->setText(outcome(texts::disconnected(), texts::notDisconnected()));
+            journal(QStringLiteral("passo 1: ") + m_page.LblInfo[0]->text());
             if (closeHostBox) {
                 s.RejoinRunning = 0;
                 m_frm.TimerRec.stop();
@@ -429,21 +476,27 @@ void SleepSection::runStep()
             break;
         case 2:
             if (!closeHostBox) {
-                m_page.LblInfo[0]->setText(texts::busy());
                 attempt([&] { echoL->SetBusy(true); });
-                m_frm.setLamp(core::FrmMain::lampBusy, true);
+                m_page.LblInfo[0]->setText(outcome(texts::busy(), texts::busyNotSet()));
+                m_frm.setLamp(core::FrmMain::lampBusy, m_failures == 0);
                 m_frm.TimerRec.stop();
                 m_frm.PageRejoin->LabelRec[6]->setText(texts::rejoinGoesOn());
+                // The reactivation clears busy at its time, whether or not the Rejoin control is held.
+                s.reactivationAwaitedSince = now();
             }
             if (m_page.CheckRec->isChecked() && !closeHostBox) {
-                m_page.LblInfo[0]->setText(texts::busy() + QLatin1Char('.'));
+                m_failures = 0;
                 m_page.LblInfo[1]->setText(texts::hostStaysOpen());
                 attempt([&] { echoL->SetBusy(true); });
-                m_frm.setLamp(core::FrmMain::lampBusy, true);
+                m_page.LblInfo[0]->setText(outcome(texts::busy() + QLatin1Char('.'), texts::busyNotSet()));
+                m_frm.setLamp(core::FrmMain::lampBusy, m_failures == 0);
                 m_frm.TimerRec.start();
                 s.RejoinRunning = 0;
                 s.RejoinMinuteCount = 0;
                 m_frm.PageRejoin->LabelRec[6]->setText(texts::rejoinHeld());
+            }
+            if (!closeHostBox) {
+                journal(QStringLiteral("passo 2: ") + m_page.LblInfo[0]->text());
             }
             break;
         case 3:
@@ -461,6 +514,7 @@ void SleepSection::runStep()
                 break;
             }
             m_frm.TimerControllo.stop();
+            journal(QStringLiteral("passo 4: chiusura di EchoLink a breve"));
             m_page.LblInfo[1]->setText(texts::closingSoon());
             m_frm.PageRejoin->LabelRec[6]->setText(texts::closingAsSet());
             core::setTimerInterval(m_frm.TimerOff2, stepShortMs, clock);
@@ -468,15 +522,20 @@ void SleepSection::runStep()
         case 5:
             if (CloseHostOption == 1) {
                 attempt([&] { core::TerminateHostProcesses(m_frm.services.system); });
-                m_page.LblInfo[0]->setText(texts::closingThisProgram());
+                m_page.LblInfo[0]->setText(outcome(texts::closingThisProgram(), texts::hostNotClosed()));
                 m_page.LblInfo[1]->clear();
                 m_frm.PageRejoin->LabelRec[6]->setText(texts::closingThisProgram());
+                journal(QStringLiteral("passo 5: ") + m_page.LblInfo[0]->text());
             } else {
                 m_frm.PageRejoin->LabelRec[7]->setText(text::displayLineBreaks(texts::leftOpen(s.ReactivationTime)));
+                journal(QStringLiteral("passo 5: EchoLink e Ponteguard lasciati aperti, riattivazione alle ") +
+                        s.ReactivationTime);
             }
             if (m_page.CheckPC[1]->isChecked()) {
-                m_page.LblInfo[1]->setText(texts::powerOff());
+                m_failures = 0;
                 attempt([&] { m_frm.services.system.powerOff(); });
+                m_page.LblInfo[1]->setText(outcome(texts::powerOff(), texts::powerOffFailed()));
+                journal(QStringLiteral("passo 5: ") + m_page.LblInfo[1]->text());
             }
             core::setTimerInterval(m_frm.TimerOff2, stepLongMs, clock);
             break;
@@ -485,12 +544,18 @@ void SleepSection::runStep()
             m_page.LblInfo[0]->setText(QStringLiteral("-"));
             m_page.LblInfo[1]->setText(QStringLiteral("-"));
             if (CloseHostOption == 1) {
-                m_frm.close();
+                journal(QStringLiteral("passo 6: fine della procedura, Ponteguard viene chiuso"));
+                m_frm.closeByProgram(QStringLiteral("procedura Sleep conclusa con la chiusura di EchoLink"));
             } else {
                 s.RejoinMinuteCount = 1;
                 m_frm.TimerRec.start();
                 m_frm.TimerNP.start();
                 s.SleepHold = 0;
+                // Without the Rejoin hold nothing else would restart the daily clock watch.
+                if (s.RejoinRunning == 1) {
+                    m_frm.TimerOff1.start();
+                }
+                journal(QStringLiteral("passo 6: fine della procedura, EchoLink lasciato aperto"));
             }
             break;
         default:
@@ -519,10 +584,12 @@ void SleepSection::playVoiceMessage()
         files << QStringLiteral("OFFPC.WAV");
     }
     const QString folder = m_frm.services.system.programFolder();
+    QStringList notPlayed;
     for (const QString& file : files) {
         try {
             echoL->PlayWaveFile(core::voiceFilePath(folder, file).toStdString(), true);
         } catch (const host::HostError& e) {
+            notPlayed << QStringLiteral("%1 (errore %2)").arg(file).arg(e.number());
             if (e.number() == host::errnum::WaveFormatRejected) {
                 attempt([&] { echoL->SetTransmit(false); });
                 m_frm.services.system.beep();
@@ -531,8 +598,18 @@ void SleepSection::playVoiceMessage()
         }
     }
     attempt([&] { echoL->SetTransmit(false); });
+    const int beforeLift = m_failures;
     attempt([&] { echoL->SetListenOnly(false); });
-    m_page.LblInfo[0]->setText(texts::voiceSent());
+    if (m_failures > beforeLift) {
+        journal(QStringLiteral("passo 3: impossibile togliere il Listen Only dopo il messaggio vocale (errore %1)")
+                    .arg(m_lastError));
+    }
+    if (!notPlayed.isEmpty()) {
+        journal(QStringLiteral("passo 3: file vocali non inviati: ") + notPlayed.join(QStringLiteral(", ")));
+    }
+    m_page.LblInfo[0]->setText(notPlayed.isEmpty() ? outcome(texts::voiceSent(), texts::voiceFailed())
+                                                   : texts::voiceIncomplete());
+    journal(QStringLiteral("passo 3: ") + m_page.LblInfo[0]->text());
 }
 
 } // namespace pg::sections::sleep

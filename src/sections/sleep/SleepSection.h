@@ -45,6 +45,8 @@ public:
     static constexpr int stepShortMs = 5000;
     static constexpr int stepLongMs = 10000;
     static constexpr int firstStepMs = 15000;
+    // How long a switch-off whose minute found the link down waits for the link to come back.
+    static constexpr qint64 linkWaitMs = 15 * 60 * 1000;
 
 private:
     QDateTime now() const;
@@ -59,12 +61,18 @@ private:
     void notice(const QString& text);
     // Runs one host operation of the sequence; a failure skips it and the step goes on.
     template <typename F> bool attempt(F&& operation);
+    void journal(const QString& text);
+    // The step's line: its own text when every operation went, else what failed.
+    QString outcome(const QString& done, const QString& failed) const;
 
     core::FrmMain& m_frm;
     link::LinkMonitor& m_link;
     core::SleepPage& m_page;
     QDateTime m_lastWatch; // the previous clock-watch tick, to find each minute's start
     bool m_loading = false;
+    QDateTime m_switchOffAwaitingLink; // the switch-off minute that found the link down
+    std::int32_t m_lastError = 0;      // the error of the last failed operation
+    int m_failures = 0;                // operations of the current step that failed
 };
 
 } // namespace pg::sections::sleep

@@ -105,4 +105,37 @@ inline QString leftOpen(const QString& reactivationTime)
 }
 inline QString powerOff() { return QStringLiteral("Chiusura di Windows e spegimento del tuo PC..."); }
 
+// Our own: a step whose operation failed says so on its line instead of its usual text.
+inline QString notDisconnected()
+{
+    return QStringLiteral("ATTENZIONE: non é stato possibile disconnettere il tuo Link Radio dalla Conferenza");
+}
+inline QString busyNotSet()
+{
+    return QStringLiteral("ATTENZIONE: non é stato possibile mettere il tuo Link in modalità BUSY");
+}
+inline QString voiceFailed()
+{
+    return QStringLiteral("ATTENZIONE: messaggio vocale inviato, ma il trasmettitore o il Listen Only non hanno risposto");
+}
+inline QString voiceIncomplete()
+{
+    return QStringLiteral("ATTENZIONE: il messaggio vocale non é stato inviato per intero (file mancanti o non corretti)");
+}
+inline QString hostNotClosed()
+{
+    return QStringLiteral("ATTENZIONE: non é stato possibile chiudere il software principale EchoLink; "
+                          "verrà chiuso comunque questo programmino...");
+}
+inline QString powerOffFailed()
+{
+    return QStringLiteral("ATTENZIONE: non é stato possibile avviare lo spegnimento del tuo PC");
+}
+// A switch-off minute found the link down and the link did not come back in time.
+inline QString switchOffMissed(const QString& hhmm)
+{
+    return QStringLiteral("Spegnimento delle ore ") + hhmm +
+           QStringLiteral(" non eseguito: il tuo Link Radio non é stato connesso entro 15 minuti");
+}
+
 } // namespace pg::sections::sleep::texts

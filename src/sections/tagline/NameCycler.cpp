@@ -1,6 +1,7 @@
 #include "sections/tagline/NameCycler.h"
 
 #include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/SharedState.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
@@ -22,6 +23,12 @@ void NameCycler::TimerNP_Timer()
     m_frm.guarded(QStringLiteral("TimerNP_Timer"), [this] {
         try {
             tick();
+        } catch (const host::HostError& e) {
+            // Not logged in passes: the next tick tries again.
+            if (e.number() != host::errnum::NotLoggedIn) {
+                m_frm.TimerNP.stop();
+            }
+            throw;
         } catch (...) {
             // Stopped before the error is shown, so no further tick runs behind the message.
             m_frm.TimerNP.stop();
@@ -50,8 +57,10 @@ void NameCycler::tick()
     if (m_frm.SettingsWriter == nullptr) {
         throw host::HostError(host::errnum::ObjectMissing, "no settings writer");
     }
-    m_frm.SettingsWriter->SetName(m_state.TaglineLines[std::size_t(*next - 1)].toStdString());
+    const QString name = m_state.TaglineLines[std::size_t(*next - 1)];
+    m_frm.SettingsWriter->SetName(name.toStdString());
     m_frm.SettingsWriter->CommitSettings(true);
+    m_frm.services.journal.record(QStringLiteral("Tagline: Name cambiato in \"") + name + QStringLiteral("\""));
     showCurrentName();
 }
 

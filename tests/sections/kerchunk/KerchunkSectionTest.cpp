@@ -634,13 +634,40 @@ TEST_F(KerchunkTest, TimerFailuresFollowTheWindowsErrorPolicy)
         section->engine().series().ListenOnlyMinuteCount = 4;
         engine().TimerLO_Timer();
         EXPECT_EQ(frm->isHostLost(), c.hostLost) << c.number;
-        if (c.hostLost) {
-            EXPECT_TRUE(messages.shown().isEmpty());
-        } else {
-            ASSERT_EQ(messages.shown().size(), 1);
-            EXPECT_EQ(messages.shown()[0].MsgBody, fatal(13, "TimerLO_Timer"));
-            EXPECT_TRUE(frm->hasEnded());
+        EXPECT_TRUE(messages.shown().isEmpty()) << c.number;
+        if (!c.hostLost) {
+            // Lifting listen-only is not given up: the minute timer tries again.
+            EXPECT_FALSE(frm->hasEnded());
+            EXPECT_TRUE(frm->TimerLO.isActive());
         }
+    }
+}
+
+TEST_F(KerchunkTest, LiftingListenOnlyAtTheEndIsTriedEachMinuteUntilItWorks)
+{
+    const std::int32_t failures[] = {13, host::errnum::NotLoggedIn};
+    for (std::int32_t number : failures) {
+        SCOPED_TRACE(number);
+        messages.clear();
+        node.clearFaults();
+        node.setListenOnlyByUser(false);
+        startOn("3\r\n5\r\n10\r\n");
+        receive(0);
+        receive(0);
+        receive(0);
+        ASSERT_TRUE(node.state().listenOnly);
+        node.injectFault("SetListenOnly", number, 2);
+        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 5 + 1);
+        EXPECT_TRUE(node.state().listenOnly) << "two failed attempts, a minute apart";
+        EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
+        EXPECT_TRUE(frm->TimerLO.isActive());
+        EXPECT_TRUE(messages.shown().isEmpty());
+        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+        EXPECT_FALSE(node.state().listenOnly) << "lifted at the next minute, not a whole procedure later";
+        EXPECT_FALSE(frm->TimerLO.isActive());
+        EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+        expectIdlePage();
+        EXPECT_TRUE(journal.contains(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto")));
     }
 }
 

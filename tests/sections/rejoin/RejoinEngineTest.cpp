@@ -1,4 +1,5 @@
 #include "RejoinFixture.h"
+#include "core/Journal.h"
 #include "core/SharedState.h"
 #include "core/pages/SleepPage.h"
 #include "host/HostError.h"
@@ -59,6 +60,7 @@ protected:
     }
 };
 
+const QString notLoggedIn = QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 const QString notOnItalink = QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *ITALINK*");
 const QString onItalink = QStringLiteral("Il tuo Link Radio è connesso sulla Conferenza *ITALINK*");
 
@@ -347,7 +349,11 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
          "14:21:00 -> ERRORE: Conferenza *ITALINK* non trovata in rete Echolink"},
         {"IsConnectedTo", host::errnum::RemoteMachineUnavailable, 1, Then::HostLost, nullptr, ""},
         {"ConnectTo", host::errnum::RpcCallFailed, 1, Then::HostLost, nullptr, ""},
-        {"ConnectTo", host::errnum::NotLoggedIn, 1, Then::HostLost, nullptr, ""},
+        // Not logged in to the server passes: the status line says so and the next check tries again.
+        {"ConnectTo", host::errnum::NotLoggedIn, 1, Then::GoesOn,
+         "Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo", ""},
+        {"GetName", host::errnum::NotLoggedIn, 15, Then::GoesOn,
+         "Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo", ""},
         {"GetStationSettings", host::errnum::RemoteMachineUnavailable, 15, Then::HostLost, nullptr, ""},
         {"DisconnectAll", other, 1, Then::Fatal, nullptr, ""},
         {"GetCallsign", host::errnum::ObjectMissing, 15, Then::Fatal, nullptr, ""},
@@ -394,6 +400,51 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
             EXPECT_EQ(errorLine(), QString::fromUtf8(c.errorLine));
         }
     }
+}
+
+TEST_F(RejoinEngineTest, ALoggedOutNodeIsBackOnItsConferenceWithinAPeriodOfItsLogin)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 3));
+    tick();
+    ASSERT_TRUE(connectedTo("*ITALINK*"));
+    node.setLoggedIn(false); // drops the link
+    for (int minute = 0; minute < 10; ++minute) {
+        nextMinute();
+    }
+    EXPECT_TRUE(connections().empty());
+    EXPECT_EQ(status(), notLoggedIn);
+    EXPECT_FALSE(frm->isHostLost());
+    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(system.terminated.isEmpty()) << "the node program is never ended for this number";
+    EXPECT_TRUE(node.state().running);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    node.setLoggedIn(true);
+    for (int minute = 0; minute < 3 && !connectedTo("*ITALINK*"); ++minute) {
+        nextMinute();
+    }
+    EXPECT_TRUE(connectedTo("*ITALINK*"));
+    EXPECT_TRUE(journal.contains(QStringLiteral("Rejoin: connesso sulla Conferenza *ITALINK*")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("di nuovo connesso al server EchoLink")));
+}
+
+TEST_F(RejoinEngineTest, ClearingBusyAtTheReactivationIsTriedEachMinuteUntilItWorks)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 3));
+    holdAsSleepDoes("08:00");
+    node.injectFault("SetBusy", static_cast<std::int32_t>(0x80004005u), 2);
+    tickAt(8, 0);
+    EXPECT_EQ(information(), QStringLiteral("Il tuo Link é stato riattivato, ma la modalità BUSY non é stata tolta: "
+                                            "nuovo tentativo tra un minuto"));
+    tickAt(8, 1);
+    EXPECT_TRUE(messages.shown().isEmpty()) << "not a fatal error";
+    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_TRUE(node.state().busy);
+    EXPECT_TRUE(frm->lampShown(FrmMain::lampBusy));
+    EXPECT_TRUE(frm->TimerOff1.isActive()) << "the daily schedule is back even so";
+    tickAt(8, 2);
+    EXPECT_TRUE(reactivated());
+    EXPECT_EQ(journal.lines().filter(QStringLiteral("impossibile togliere la modalità BUSY")).size(), 2);
 }
 
 TEST_F(RejoinEngineTest, TheHostClosingDuringATickEndsItQuietly)

@@ -1,6 +1,7 @@
 #include "controls/ImageButton.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
+#include "sections/rejoin/RejoinSection.h"
 #include "sections/sleep/SleepSection.h"
 
 #include "MainWindowFixture.h"
@@ -241,7 +242,7 @@ TEST_F(SleepSectionTest, ALateTickThatJumpsTheWholeMinuteStillTriggers)
     EXPECT_TRUE(frm->TimerOff2.isActive());
 }
 
-TEST_F(SleepSectionTest, ADisconnectedSwitchOffMinutePassesWithoutSwitchOff)
+TEST_F(SleepSectionTest, ADisconnectedSwitchOffMinuteDoesNotStartTheSequenceThen)
 {
     startConnected(hostOpenVoiceRejoinOff);
     node.dropLink();
@@ -331,4 +332,154 @@ TEST_F(SleepSectionTest, AWrongFormatVoiceFileBeepsAndTheMessageGoesOn)
     EXPECT_EQ(system.beeps, 1);
     EXPECT_EQ(node.state().played, (std::vector<std::string>{"MSG_OFF.WAV", "MIN26.WAV"}));
     EXPECT_FALSE(node.state().transmit);
+}
+
+namespace {
+
+// The Sleep section with the Rejoin engine beside it, which completes a reactivation.
+class SleepWithRejoinTest : public SleepSectionTest
+{
+protected:
+    void installSections() override
+    {
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*frm);
+        SleepSectionTest::installSections();
+    }
+    void TearDown() override
+    {
+        SleepSectionTest::TearDown();
+        rejoin.reset();
+    }
+    void rejoinTickAt(int day, int h, int m, int s = 0)
+    {
+        clock.set(test::at(2026, 12, day, h, m, s));
+        rejoin->engine().TimerRec_Timer();
+    }
+    std::unique_ptr<pg::rejoin::RejoinSection> rejoin;
+};
+
+} // namespace
+
+TEST_F(SleepWithRejoinTest, HostOpenWithRejoinOnKeepsTheDailyScheduleAndClearsBusyAtTheReactivation)
+{
+    startConnected("14:21\r\n0\r\n-\r\n0\r\n0\r\n0\r\n08:00\r\n");
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    runSequence();
+    EXPECT_TRUE(node.state().busy);
+    EXPECT_TRUE(frm->TimerOff1.isActive()) << "the next day's switch-off still comes";
+    EXPECT_EQ(state.RejoinRunning, 1);
+
+    rejoinTickAt(11, 22, 0);
+    EXPECT_TRUE(node.state().busy);
+    rejoinTickAt(12, 8, 0);
+    EXPECT_FALSE(node.state().busy) << "busy set by the sequence is cleared at the reactivation time";
+    EXPECT_FALSE(frm->lampShown(core::FrmMain::lampBusy));
+    EXPECT_TRUE(page().ImagePulsanteOff[0]->isEnabledTo(&page()));
+    EXPECT_TRUE(frm->ImagePulsanteMain[0]->isEnabled());
+    EXPECT_TRUE(journal.contains(QStringLiteral("Sleep: passo 6: fine della procedura, EchoLink lasciato aperto")));
+}
+
+TEST_F(SleepWithRejoinTest, TheReactivationFiresWhenTheFirstHeldTickIsPastItsMinute)
+{
+    putVoice("MSG_OFF.WAV");
+    putVoice("MSGON_14.WAV");
+    putVoice("MIN22.WAV");
+    startConnected("14:21\r\n0\r\n-\r\n1\r\n0\r\n1\r\n14:22\r\n");
+    watchAt(14, 20, 59);
+    watchAt(14, 21, 0);
+    runSequence();
+    ASSERT_EQ(state.RejoinRunning, 0);
+    ASSERT_TRUE(node.state().busy);
+    // A long voice message held the thread: the first held tick comes after 14:22 has gone by.
+    rejoinTickAt(11, 14, 23, 5);
+    EXPECT_EQ(state.RejoinRunning, 1);
+    EXPECT_FALSE(node.state().busy);
+    EXPECT_TRUE(frm->TimerOff1.isActive());
+}
+
+TEST_F(SleepSectionTest, ASwitchOffMinuteWithTheLinkDownWaitsUpToFifteenMinutes)
+{
+    struct Case
+    {
+        const char* name;
+        int backAfterMinutes; // -1: the link does not come back
+        bool runs;
+    };
+    const Case cases[] = {{"back after 3 min", 3, true}, {"back after 15 min", 15, true}, {"not back", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sleep.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        node.clearFaults();
+        messages.clear();
+        startConnected("14:21\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
+        node.dropLink(); // as the 00:05 disconnect does
+        watchAt(14, 20, 59);
+        watchAt(14, 21, 0);
+        EXPECT_FALSE(frm->TimerOff2.isActive());
+        for (int minute = 1; minute <= 16; ++minute) {
+            if (minute == c.backAfterMinutes) {
+                node.stationConnects("*TEST*");
+            }
+            watchAt(14, 21 + minute, 0);
+            watchAt(14, 21 + minute, 1);
+            if (frm->TimerOff2.isActive()) {
+                break;
+            }
+        }
+        EXPECT_EQ(frm->TimerOff2.isActive(), c.runs);
+        EXPECT_EQ(state.SleepHold, c.runs ? 1 : 0);
+        if (!c.runs) {
+            EXPECT_EQ(page().LblInfo[1]->text(),
+                      QStringLiteral("Spegnimento delle ore 14:21 non eseguito: il tuo Link Radio non é stato "
+                                     "connesso entro 15 minuti"));
+            EXPECT_TRUE(journal.contains(QStringLiteral("Spegnimento delle ore 14:21 non eseguito")));
+            node.stationConnects("*TEST*");
+            watchAt(14, 40, 0);
+            EXPECT_FALSE(frm->TimerOff2.isActive()) << "reported once, not started late";
+        }
+    }
+}
+
+TEST_F(SleepSectionTest, AFailedStepSaysSoOnItsLine)
+{
+    struct Case
+    {
+        const char* operation;
+        int step;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"DisconnectAll", 1, "ATTENZIONE: non é stato possibile disconnettere il tuo Link Radio dalla Conferenza"},
+        {"SetBusy", 2, "ATTENZIONE: non é stato possibile mettere il tuo Link in modalità BUSY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        sleep.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        node.clearFaults();
+        node.setBusyByUser(false);
+        startConnected("14:21\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
+        node.injectFault(c.operation, 5, 0);
+        watchAt(14, 20, 59);
+        watchAt(14, 21, 0);
+        for (int step = 0; step < c.step; ++step) {
+            clock.advance(std::chrono::milliseconds(designInterval(frm->TimerOff2)));
+            sleep->TimerOff2_Timer();
+        }
+        EXPECT_EQ(page().LblInfo[0]->text(), QString::fromUtf8(c.line) + QStringLiteral(" (errore 5)"));
+        EXPECT_TRUE(journal.contains(QString::fromUtf8(c.line)));
+        if (c.step == 2) {
+            EXPECT_FALSE(frm->lampShown(core::FrmMain::lampBusy)) << "the lamp shows what the node is";
+        }
+        node.clearFaults();
+        runSequence();
+        EXPECT_FALSE(frm->hasEnded()) << "the sequence goes on to its end";
+        EXPECT_EQ(state.SleepHold, 0);
+    }
 }

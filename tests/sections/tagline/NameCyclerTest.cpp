@@ -138,6 +138,19 @@ TEST_F(NameCyclerTest, TheTimerDrivesTheTick)
     EXPECT_EQ(stationName(), QStringLiteral("Dal timer"));
 }
 
+TEST_F(NameCyclerTest, ANodeNotLoggedInSkipsATickAndEachChangeIsJournaled)
+{
+    startCycling("1\r\nUno\r\nDue\r\n");
+    node.injectFault("SetName", host::errnum::NotLoggedIn, 1);
+    section->engine().TimerNP_Timer();
+    EXPECT_TRUE(frm->TimerNP.isActive()) << "not logged in passes; the next tick tries again";
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(frm->hasEnded());
+    section->engine().TimerNP_Timer();
+    EXPECT_EQ(stationName(), QStringLiteral("Due"));
+    EXPECT_TRUE(journal.contains(QStringLiteral("Tagline: Name cambiato in \"Due\"")));
+}
+
 TEST_F(NameCyclerTest, AFailingTickStopsItsTimerAndEndsTheProgram)
 {
     struct Case

@@ -129,7 +129,6 @@ TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
         {"GetStationSettings", host::errnum::InvalidArgument, false, "-2147024809"},
         {"GetName", host::errnum::RemoteMachineUnavailable, true, ""},
         {"GetStationSettings", host::errnum::RpcCallFailed, true, ""},
-        {"GetName", host::errnum::NotLoggedIn, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.operation) + " " + std::to_string(c.number));
@@ -147,6 +146,15 @@ TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
         EXPECT_FALSE(QFile::exists(dataPath("ponte_tl.dat")));
         closeProgram();
     }
+    // Not logged in to the server is not a gone host: the start goes on without the default file,
+    // which the next start makes.
+    messages.clear();
+    node.clearFaults();
+    beforeTaglineLoading = [this] { node.injectFault("GetName", host::errnum::NotLoggedIn, 1); };
+    EXPECT_TRUE(startConnected());
+    EXPECT_FALSE(frm->isHostLost());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(dataPath("ponte_tl.dat")));
 }
 
 TEST_F(TaglineSectionTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
