@@ -228,6 +228,15 @@ void KerchunkEngine::ControllaRXlocali()
             view::setButtonShown(p, view::cancelButton, true);
         }
     } catch (const host::HostError& e) {
+        if (e.number() == host::errnum::NotLoggedIn) {
+            // A passing state: no procedure this time, and nothing on the page claims one.
+            p.ImageKerchunk->hide();
+            view::setStatusLines(p, QString(), QString());
+            m_frm.reportNotLoggedIn(QStringLiteral("ControllaRXlocali"));
+            m_frm.services.journal.record(
+                QStringLiteral("Kerchunk: tre RX Locali brevi, procedura non avviata: EchoLink non é connesso al server"));
+            return;
+        }
         m_frm.ReportFatalError(QStringLiteral("ControllaRXlocali"), e.number());
         return;
     } catch (const std::exception&) {

@@ -671,6 +671,26 @@ TEST_F(KerchunkTest, LiftingListenOnlyAtTheEndIsTriedEachMinuteUntilItWorks)
     }
 }
 
+TEST_F(KerchunkTest, ANodeNotLoggedInAtTheEvaluationStartsNoProcedureAndIsNotFatal)
+{
+    for (const char* operation : {"GetListenOnly", "SetListenOnly"}) {
+        SCOPED_TRACE(operation);
+        messages.clear();
+        node.clearFaults();
+        startOn();
+        receive(0);
+        receive(0);
+        node.injectFault(operation, host::errnum::NotLoggedIn);
+        receive(0);
+        EXPECT_TRUE(messages.shown().isEmpty());
+        EXPECT_FALSE(frm->hasEnded());
+        EXPECT_FALSE(frm->TimerLO.isActive());
+        EXPECT_FALSE(node.state().listenOnly);
+        EXPECT_TRUE(page().ImageKerchunk->isHidden());
+        EXPECT_EQ(label(12), QString());
+    }
+}
+
 TEST_F(KerchunkTest, EveryErrorOfTheEvaluationIsFatal)
 {
     for (std::int32_t number : {host::errnum::RemoteMachineUnavailable, std::int32_t(5)}) {
