@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -44,10 +45,19 @@ long statusKb(const std::string& key)
     return -1;
 }
 
-// Lets the peak figure start again from the present use.
+// Lets the peak figure start again from the present use, after the memory freed by the making of
+// the log has gone back to the system.
 void resetPeak()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Bytes the heap holds in use, mapped blocks included.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 QByteArray records(int count)
@@ -125,8 +135,9 @@ private:
     int m_ticks = 0;
 };
 
-// Opens the viewer and returns once the whole log is listed and painted, or false.
-bool openAndList(const QString& path, int& rows)
+// Opens the viewer and returns once the whole log is listed and painted, or false. heldMb: what
+// the heap holds then.
+bool openAndList(const QString& path, int& rows, double& heldMb)
 {
     pg::kerchunk::VisualLog viewer(pg::kerchunk::LogSnapshot::open(path), [](const QString&, bool) {});
     viewer.show();
@@ -136,6 +147,7 @@ bool openAndList(const QString& path, int& rows)
     QCoreApplication::processEvents(); // the list laid out with all its rows
     viewer.ListBoxRX->viewport()->repaint();
     rows = viewer.ListBoxRX->model()->rowCount();
+    heldMb = heapMb();
     return viewer.model()->snapshot().error().isEmpty();
 }
 
@@ -152,17 +164,20 @@ void openViewer(benchmark::State& state, qint64 minBytes)
     {
         QTemporaryDir small;
         int rows = 0;
-        openAndList(writeLog(small.path(), records(10), 0), rows);
+        double held = 0;
+        openAndList(writeLog(small.path(), records(10), 0), rows, held);
     }
     int rows = 0;
+    double heldMb = 0;
     TickWatch ticks;
-    const long before = statusKb("VmRSS");
     resetPeak();
+    const long before = statusKb("VmRSS");
+    const double heapBefore = heapMb();
     for (auto _ : state) {
         ticks.start();
         QElapsedTimer wall;
         wall.start();
-        if (!openAndList(path, rows)) {
+        if (!openAndList(path, rows, heldMb)) {
             state.SkipWithError("the log was not read");
             return;
         }
@@ -174,6 +189,7 @@ void openViewer(benchmark::State& state, qint64 minBytes)
     state.counters["rows"] = rows;
     state.counters["peak_added_MB"] = peakMb;
     state.counters["peak_per_file_size"] = peakMb / fileMb;
+    state.counters["heap_held_MB"] = heldMb - heapBefore;
     state.counters["worst_tick_late_ms"] = double(ticks.worstMs());
 }
 

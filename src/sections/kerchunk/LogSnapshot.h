@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 namespace pg::kerchunk {
 
@@ -92,7 +92,8 @@ private:
     qint64 m_textEnd = -1; // after the current line's last byte that is not blank
     bool m_skipping = false; // within the line cut by the byte limit
     QByteArray m_buffer;
-    std::vector<quint32> m_lines; // starts relative to m_base, with cutBit
+    // Starts relative to m_base, with cutBit; grown a block at a time, never copied whole.
+    std::deque<quint32> m_lines;
     qint64 m_leftOut = 0;
     int m_renumberings = 0;
     QByteArray m_head; // the first and last bytes of the snapshot, to know the file again
