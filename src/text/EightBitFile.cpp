@@ -52,6 +52,23 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes)
     }
     return file.flush();
 }
+
+// Syncs and commits a replacement whose writes all succeeded; a failure leaves the old file whole.
+QString commitChecked(QSaveFile& file, const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // A file system that allocates late can still refuse the data here.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
+        const QString error = describe(path, QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        return error;
+    }
+#endif
+    if (!file.commit()) {
+        return describe(path, file.errorString());
+    }
+    return {};
+}
 } // namespace
 
 QString decode(const QByteArray& bytes)
@@ -187,18 +204,35 @@ QString writeLinesAtomically(const QString& path, const QStringList& lines)
         file.cancelWriting();
         return error;
     }
-#ifdef Q_OS_UNIX
-    // A file system that allocates late can still refuse the data here.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
-        const QString error = describe(path, QString::fromLocal8Bit(std::strerror(errno)));
-        file.cancelWriting();
-        return error;
+    return commitChecked(file, path);
+}
+
+QString keepFrom(const QString& path, qint64 offset)
+{
+    const QString refusal = notARegularFile(path);
+    if (!refusal.isEmpty()) {
+        return refusal;
     }
-#endif
-    if (!file.commit()) {
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly) || !source.seek(offset)) {
+        return describe(path, source.errorString());
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return describe(path, file.errorString());
     }
-    return {};
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(readChunk);
+        if (chunk.isEmpty() || !writeAll(file, chunk)) {
+            const QString error =
+                describe(path, chunk.isEmpty() ? source.errorString() : file.errorString());
+            file.cancelWriting();
+            return error;
+        }
+    }
+    // Windows does not replace a file that is still open.
+    source.close();
+    return commitChecked(file, path);
 }
 
 QString appendLines(const QString& path, const QStringList& lines)

@@ -40,6 +40,10 @@ QString notARegularFile(const QString& path);
 // Returns an error text, empty on success.
 QString writeLinesAtomically(const QString& path, const QStringList& lines);
 
+// Replaces the file atomically with its own bytes from offset to its end, so that what was appended
+// after offset is all it keeps. Checked as writeLinesAtomically is. Returns an error text, empty on success.
+QString keepFrom(const QString& path, qint64 offset);
+
 // Appends the lines to the file, creating it when missing. A write that fails half-way is taken
 // back, so the file never ends in half a record. Returns an error text, empty on success.
 QString appendLines(const QString& path, const QStringList& lines);

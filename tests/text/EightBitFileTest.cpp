@@ -241,6 +241,7 @@ TEST(EightBitFile, LinksAndFoldersAreNeitherWrittenThroughNorReplaced)
     for (const QString& path : {link, dangling, folder}) {
         EXPECT_FALSE(writeLinesAtomically(path, {QStringLiteral("0")}).isEmpty()) << path.toStdString();
         EXPECT_FALSE(appendLines(path, {QStringLiteral("0")}).isEmpty()) << path.toStdString();
+        EXPECT_FALSE(keepFrom(path, 0).isEmpty()) << path.toStdString();
         EXPECT_FALSE(readLines(path).error.isEmpty()) << path.toStdString();
     }
     EXPECT_EQ(fileBytes(target), QByteArray("not ours\r\n"));
@@ -248,6 +249,26 @@ TEST(EightBitFile, LinksAndFoldersAreNeitherWrittenThroughNorReplaced)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST(EightBitFile, KeepFromLeavesOnlyTheBytesAfterTheOffset)
+{
+    const QByteArray listed("vecchio record\r\n---\r\n");
+    const QByteArray newer(QByteArray("nuovo \xb0 record\r\n") + QByteArray(200 * 1024, 'x') + "\r\n");
+    struct Case
+    {
+        qint64 offset;
+        QByteArray kept;
+    };
+    const Case cases[] = {{listed.size(), newer}, {listed.size() + newer.size(), QByteArray()}, {0, listed + newer}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Log_Ponte_Kerchunk.txt"));
+        putFile(path, listed + newer);
+        EXPECT_TRUE(keepFrom(path, c.offset).isEmpty()) << c.offset;
+        EXPECT_EQ(fileBytes(path), c.kept) << c.offset;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary file was left";
+    }
 }
 
 #ifdef Q_OS_UNIX
@@ -261,6 +282,7 @@ TEST(EightBitFile, AFifoIsNeitherReadNorWrittenNorWaitedOn)
         {"read", [&] { return !readLines(fifo).error.isEmpty(); }},
         {"replace", [&] { return !writeLinesAtomically(fifo, {QStringLiteral("0")}).isEmpty(); }},
         {"append", [&] { return !appendLines(fifo, {QStringLiteral("0")}).isEmpty(); }},
+        {"keep the end", [&] { return !keepFrom(fifo, 0).isEmpty(); }},
     };
     for (const auto& [name, call] : calls) {
         // In a child of its own: opening a FIFO with nobody at the other end would block for good.

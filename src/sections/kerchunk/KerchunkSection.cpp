@@ -253,15 +253,26 @@ void KerchunkSection::viewLog()
         notice(texts::logMissing());
         return;
     }
-    LogSnapshot snapshot = LogSnapshot::read(path);
+    LogSnapshot snapshot = LogSnapshot::open(path);
     if (!snapshot.error().isEmpty()) {
-        notice(texts::logNotRead(snapshot.error()));
+        core::fileNotice(m_frm.services, texts::logNotRead(snapshot.error()), texts::sectionTitle());
         return;
     }
-    if (snapshot.isPartial()) {
-        notice(texts::logShownInPart(text::numberInMessage(LogSnapshot::defaultMaxBytes / (1024 * 1024))));
+    if (snapshot.startsLate()) {
+        core::fileNotice(m_frm.services,
+                         texts::logShownInPart(text::numberInMessage(LogSnapshot::Limits{}.maxBytes / (1024 * 1024))),
+                         texts::sectionTitle());
     }
-    VisualLog viewer(path, std::move(snapshot), m_frm.services.messages, &m_frm);
+    VisualLog viewer(
+        std::move(snapshot),
+        [this](const QString& text, bool show) {
+            if (show) {
+                core::fileNotice(m_frm.services, text, texts::sectionTitle());
+            } else {
+                m_frm.services.journal.record(text);
+            }
+        },
+        &m_frm);
     showViewer(viewer);
 }
 

@@ -164,6 +164,29 @@ inline QString logShownInPart(const QString& megabytes)
            megabytes + QStringLiteral(" MB. ");
 }
 
+inline QString logLinesShownInPart(const QString& lines)
+{
+    return QStringLiteral("Il file Log_Ponte_Kerchunk.txt ha troppe righe: sono mostrate solo le ultime") + lines +
+           QStringLiteral(". ");
+}
+
+inline QString logChangedNotDeleted()
+{
+    return QStringLiteral("Il file Log_Ponte_Kerchunk.txt è cambiato mentre era mostrato: non è stato cancellato. ");
+}
+
+// Journal lines of a deletion.
+inline QString logDeleted()
+{
+    return QStringLiteral("File Log_Ponte_Kerchunk.txt cancellato dal visualizzatore.");
+}
+
+inline QString logDeletedNewerKept()
+{
+    return QStringLiteral("File Log_Ponte_Kerchunk.txt: cancellate le righe mostrate, conservati i record scritti "
+                          "mentre erano mostrate.");
+}
+
 inline QString settingsNotSaved(const QString& reason)
 {
     return QStringLiteral("Impossibile salvare il file ponte_kc.dat: ") + reason +

@@ -1,11 +1,10 @@
 #include "sections/kerchunk/VisualLog.h"
 
 #include "controls/ImageButton.h"
-#include "core/MessageService.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "sections/kerchunk/LogListModel.h"
+#include "text/TextRules.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListView>
@@ -65,8 +64,8 @@ QPixmap deletePicture(int width, int height)
 
 } // namespace
 
-VisualLog::VisualLog(QString logPath, LogSnapshot snapshot, core::MessageService& messages, QWidget* parent)
-    : QDialog(parent), m_logPath(std::move(logPath)), m_messages(messages)
+VisualLog::VisualLog(LogSnapshot snapshot, Report report, QWidget* parent)
+    : QDialog(parent), m_report(std::move(report))
 {
     setObjectName(QStringLiteral("VisualLog"));
     setWindowTitle(texts::viewerCaption());
@@ -86,6 +85,16 @@ VisualLog::VisualLog(QString logPath, LogSnapshot snapshot, core::MessageService
     ListBoxRX->setUniformItemSizes(true);
     ListBoxRX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxRX->setModel(m_model);
+    connect(m_model, &LogListModel::listed, this, [this] {
+        const LogSnapshot& listed = m_model->snapshot();
+        if (listed.linesLeftOut()) {
+            m_report(texts::logLinesShownInPart(text::numberInMessage(listed.size())), true);
+        }
+        if (!listed.error().isEmpty()) {
+            m_report(texts::logNotRead(listed.error()), true);
+        }
+    });
+    m_model->start();
 
     const QString tips[2] = {texts::closeViewerTip(), texts::deleteLogTip()};
     for (int i = 0; i < 2; ++i) {
@@ -132,15 +141,30 @@ void VisualLog::centre()
 void VisualLog::ImageVisualLog_Click(int element)
 {
     if (element == 1) {
-        QFile file(m_logPath);
-        if (file.exists() && !file.remove()) {
-            m_messages.ShowMessage(
-                core::MessageCall::notice(QStringLiteral("\r\n") + texts::logNotDeleted(file.errorString()),
-                                          texts::sectionTitle()));
-        }
+        deleteLog();
     }
     if (element == 0 || element == 1) {
         close();
+    }
+}
+
+void VisualLog::deleteLog()
+{
+    // Records written while the list was shown were never seen: they stay.
+    const LogSnapshot::RemovalResult result = m_model->snapshot().removeListed();
+    switch (result.removal) {
+    case LogSnapshot::Removal::Removed:
+        m_report(texts::logDeleted(), false);
+        break;
+    case LogSnapshot::Removal::NewerKept:
+        m_report(texts::logDeletedNewerKept(), false);
+        break;
+    case LogSnapshot::Removal::Changed:
+        m_report(texts::logChangedNotDeleted(), true);
+        break;
+    case LogSnapshot::Removal::Failed:
+        m_report(texts::logNotDeleted(result.error), true);
+        break;
     }
 }
 

@@ -5,12 +5,10 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QListView;
 
-namespace pg::core {
-class MessageService;
-}
 namespace pg::controls {
 class ImageButton;
 }
@@ -20,12 +18,16 @@ namespace pg::kerchunk {
 class LogListModel;
 
 // The log viewer: the log's lines, oldest first, with a button to close the window and one to
-// delete the log. It shows the snapshot it is given; the file may grow meanwhile.
+// delete the log. It shows the snapshot it is given, listed while the window is open; the file
+// may grow meanwhile.
 class VisualLog : public QDialog
 {
     Q_OBJECT
 public:
-    VisualLog(QString logPath, LogSnapshot snapshot, core::MessageService& messages, QWidget* parent = nullptr);
+    // Tells what happened: shown as a notice (and kept in the journal), or only kept.
+    using Report = std::function<void(const QString& text, bool notice)>;
+
+    VisualLog(LogSnapshot snapshot, Report report, QWidget* parent = nullptr);
 
     // 0 closes the window, 1 deletes the log file and closes the window.
     void ImageVisualLog_Click(int element);
@@ -35,15 +37,16 @@ public:
 
     QListView* ListBoxRX = nullptr;
     std::array<controls::ImageButton*, 2> ImageVisualLog{};
+    LogListModel* model() const { return m_model; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void centre();
+    void deleteLog();
 
-    QString m_logPath;
-    core::MessageService& m_messages;
+    Report m_report;
     LogListModel* m_model = nullptr;
 };
 

@@ -1,11 +1,15 @@
 #include "sections/kerchunk/KerchunkLog.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "sections/kerchunk/LogSnapshot.h"
+#include "text/EightBitFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "ChildProcess.h"
 #include "TestFiles.h"
@@ -109,7 +113,8 @@ TEST(LogSnapshot, ListsTheNonBlankLinesWithoutTrailingBlanksInTheFilesOrder)
         {"a\tb\t\r\n", {QStringLiteral("a\tb\t")}},
     };
     for (const Case& c : cases) {
-        const LogSnapshot snapshot = LogSnapshot::fromBytes(c.bytes);
+        LogSnapshot snapshot = LogSnapshot::fromBytes(c.bytes);
+        snapshot.indexAll();
         QStringList lines;
         for (int row = 0; row < snapshot.size(); ++row) {
             lines << snapshot.line(row);
@@ -120,7 +125,8 @@ TEST(LogSnapshot, ListsTheNonBlankLinesWithoutTrailingBlanksInTheFilesOrder)
 
 TEST(LogSnapshot, InvalidBytesAreShownNotFatal)
 {
-    const LogSnapshot snapshot = LogSnapshot::fromBytes(QByteArray("a\x00z\r\n\x81\x8d\x8f\x90\x9d\r\n", 12));
+    LogSnapshot snapshot = LogSnapshot::fromBytes(QByteArray("a\x00z\r\n\x81\x8d\x8f\x90\x9d\r\n", 12));
+    snapshot.indexAll();
     ASSERT_EQ(snapshot.size(), 2);
     EXPECT_EQ(snapshot.line(0).size(), 3);
     EXPECT_EQ(snapshot.line(1).size(), 5);
@@ -132,23 +138,174 @@ TEST(LogSnapshot, ALogLargerThanTheLimitIsListedFromItsNewestWholeLines)
     QTemporaryDir dir;
     const QString path = dir.filePath(texts::logFileName());
     putFile(path, "prima riga lunga\r\nseconda\r\nterza\r\n");
-    const LogSnapshot whole = LogSnapshot::read(path);
-    EXPECT_FALSE(whole.isPartial());
+    LogSnapshot whole = LogSnapshot::open(path);
+    whole.indexAll();
+    EXPECT_FALSE(whole.startsLate());
     EXPECT_EQ(whole.size(), 3);
 
-    const LogSnapshot part = LogSnapshot::read(path, 12); // "nda\r\nterza\r\n"
-    EXPECT_TRUE(part.isPartial());
-    EXPECT_TRUE(part.error().isEmpty());
-    ASSERT_EQ(part.size(), 1);
-    EXPECT_EQ(part.line(0), QStringLiteral("terza"));
+    struct Case
+    {
+        qint64 maxBytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {12, {QStringLiteral("terza")}},                           // "nda\r\nterza\r\n": the cut line is left out
+        {7, {QStringLiteral("terza")}},                            // "terza\r\n" begins a line: it is listed
+        {16, {QStringLiteral("seconda"), QStringLiteral("terza")}}, // "seconda\r\nterza\r\n"
+        {3, {}},
+    };
+    for (const Case& c : cases) {
+        LogSnapshot part = LogSnapshot::open(path, {c.maxBytes, LogSnapshot::Limits{}.maxLines});
+        part.indexAll();
+        EXPECT_TRUE(part.startsLate());
+        EXPECT_TRUE(part.error().isEmpty());
+        QStringList lines;
+        for (int row = 0; row < part.size(); ++row) {
+            lines << part.line(row);
+        }
+        EXPECT_EQ(lines, c.lines) << c.maxBytes;
+    }
+}
+
+TEST(LogSnapshot, LongLinesAreCutAndControlCharactersShownAsReplacements)
+{
+    const QString cut(QChar(0x2026));
+    const QString replacement(QChar::ReplacementCharacter);
+    const QString xs(LogSnapshot::maxLineBytes, QLatin1Char('x'));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a line of 5000 bytes", QByteArray(5000, 'x') + "\r\nbreve\r\n", {xs + cut, QStringLiteral("breve")}},
+        {"one byte too long", QByteArray(LogSnapshot::maxLineBytes + 1, 'x') + "\r\n", {xs + cut}},
+        {"as long as allowed", QByteArray(LogSnapshot::maxLineBytes, 'x') + "\r\n", {xs}},
+        {"long only by its trailing blanks", QByteArray(LogSnapshot::maxLineBytes, 'x') + QByteArray(3000, ' ') + "\r\n",
+         {xs}},
+        {"3 MB without a line end", QByteArray(3 * 1024 * 1024, 'x'), {xs + cut}},
+        {"3 MB of blanks", QByteArray(3 * 1024 * 1024, ' ') + "\r\nfine", {QStringLiteral("fine")}},
+        {"control characters", QByteArray("a\x01" "b\x1b" "[31m\x7f\rc\td\r\n"),
+         {QStringLiteral("a") + replacement + QStringLiteral("b") + replacement + QStringLiteral("[31m") + replacement +
+          replacement + QStringLiteral("c\td")}},
+        {"only NUL bytes", QByteArray(3, '\0'), {QString(3, QChar::ReplacementCharacter)}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(texts::logFileName());
+    for (const Case& c : cases) {
+        putFile(path, c.bytes);
+        // From the file, read a slice at a time, and from the same bytes in memory.
+        LogSnapshot fromFile = LogSnapshot::open(path);
+        LogSnapshot fromBytes = LogSnapshot::fromBytes(c.bytes);
+        for (LogSnapshot* snapshot : {&fromFile, &fromBytes}) {
+            snapshot->indexAll();
+            QStringList lines;
+            for (int row = 0; row < snapshot->size(); ++row) {
+                lines << snapshot->line(row);
+                EXPECT_LE(snapshot->rawLine(row).size(), LogSnapshot::maxLineBytes) << c.name;
+            }
+            EXPECT_EQ(lines, c.lines) << c.name;
+        }
+    }
+}
+
+TEST(LogSnapshot, IndexesASliceAtATimeAndListsTheFileAsItWasWhenOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(texts::logFileName());
+    const int records = 3000; // some 900 kB: several slices
+    QStringList lines;
+    for (int i = 0; i < records; ++i) {
+        RecordValues v = example();
+        v.listenOnlyMinutes = qint16(i % 30000);
+        lines << logRecord(RecordKind::Started, v);
+    }
+    ASSERT_TRUE(pg::text::appendLines(path, lines).isEmpty());
+    ASSERT_GT(QFileInfo(path).size(), 3 * LogSnapshot::sliceBytes);
+
+    LogSnapshot snapshot = LogSnapshot::open(path);
+    EXPECT_EQ(snapshot.size(), 0) << "nothing is read before it is asked for";
+    EXPECT_FALSE(snapshot.indexSome());
+    EXPECT_GT(snapshot.size(), 0);
+    EXPECT_LT(snapshot.size(), 4 * records);
+    // A record written while the list is being made is not part of it.
+    RecordValues later = example();
+    later.time = QStringLiteral("23:59:59");
+    ASSERT_TRUE(appendRecord(path, logRecord(RecordKind::NotStarted, later)).isEmpty());
+    snapshot.indexAll();
+    ASSERT_EQ(snapshot.size(), 4 * records);
+    EXPECT_EQ(snapshot.line(0), lines[0]);
+    EXPECT_EQ(snapshot.line(4 * records - 2), lines[4 * records - 2]);
+    EXPECT_EQ(snapshot.line(4 * records - 1), QString(110, QLatin1Char('-')));
+    EXPECT_EQ(snapshot.line(2001), lines[2001]) << "rows read again after scrolling";
+}
+
+TEST(LogSnapshot, BeyondTheLineLimitTheOldestLinesAreLeftOut)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20; ++i) {
+        bytes += "riga " + QByteArray::number(i) + "\r\n";
+    }
+    LogSnapshot snapshot = LogSnapshot::fromBytes(bytes, {LogSnapshot::Limits{}.maxBytes, 8});
+    snapshot.indexAll();
+    EXPECT_TRUE(snapshot.linesLeftOut());
+    ASSERT_GT(snapshot.size(), 0);
+    EXPECT_LE(snapshot.size(), 8);
+    for (int row = 0; row < snapshot.size(); ++row) {
+        EXPECT_EQ(snapshot.line(row), QStringLiteral("riga %1").arg(20 - snapshot.size() + row));
+    }
+}
+
+TEST(LogSnapshot, DeletingNeverRemovesWhatWasWrittenAfterTheListWasRead)
+{
+    const QByteArray listed = QByteArray("24/03/2025 ore 21:15:07 - primo\r\n") + hyphens + "\r\n";
+    const QByteArray newer = QByteArray("24/03/2025 ore 21:20:00 - nuovo\r\n") + hyphens + "\r\n";
+    using Removal = LogSnapshot::Removal;
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& path)> meanwhile;
+        Removal removal;
+        QByteArray after; // "<missing>" when the file is gone
+    };
+    const QByteArray missing("<missing>");
+    const Case cases[] = {
+        {"nothing written meanwhile", [](const QString&) {}, Removal::Removed, missing},
+        {"a record appended",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(newer);
+         },
+         Removal::NewerKept, newer},
+        {"already deleted", [](const QString& path) { QFile::remove(path); }, Removal::Removed, missing},
+        {"rewritten shorter", [](const QString& path) { putFile(path, "altro\r\n"); }, Removal::Changed,
+         QByteArray("altro\r\n")},
+        {"rewritten at its start", [&](const QString& path) { putFile(path, "X" + listed.mid(1) + newer); },
+         Removal::Changed, "X" + listed.mid(1) + newer},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(texts::logFileName());
+        putFile(path, listed);
+        LogSnapshot snapshot = LogSnapshot::open(path);
+        snapshot.indexAll();
+        c.meanwhile(path);
+        const LogSnapshot::RemovalResult result = snapshot.removeListed();
+        EXPECT_EQ(result.removal, c.removal) << c.name << " " << result.error.toStdString();
+        EXPECT_EQ(fileBytes(path), c.after) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), c.after == missing ? 0 : 1)
+            << c.name << ": a temporary file was left";
+    }
 }
 
 TEST(LogSnapshot, AFileThatCannotBeReadGivesAnError)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(LogSnapshot::read(dir.filePath(QStringLiteral("assente.txt"))).error().isEmpty());
+    EXPECT_FALSE(LogSnapshot::open(dir.filePath(QStringLiteral("assente.txt"))).error().isEmpty());
     ASSERT_TRUE(QDir(dir.path()).mkdir(texts::logFileName()));
-    EXPECT_FALSE(LogSnapshot::read(dir.filePath(texts::logFileName())).error().isEmpty());
+    EXPECT_FALSE(LogSnapshot::open(dir.filePath(texts::logFileName())).error().isEmpty());
 }
 
 TEST(KerchunkLogFile, ARecordIsAppendedOnlyToARegularFile)

@@ -4,6 +4,7 @@
 #include "host/HostError.h"
 #include "sections/kerchunk/KerchunkSection.h"
 #include "sections/kerchunk/KerchunkTexts.h"
+#include "sections/kerchunk/LogListModel.h"
 #include "sections/kerchunk/VisualLog.h"
 
 #include "MainWindowFixture.h"
@@ -802,4 +803,61 @@ TEST_F(KerchunkTest, TheViewerClosesWithoutDeleting)
     };
     click(5);
     EXPECT_EQ(dataFile(texts::logFileName()), QByteArray("riga\r\n"));
+}
+
+TEST_F(KerchunkTest, AHugeDamagedLogIsListedWhileTheNodeIsGuardedAndDeletingKeepsTheNewRecord)
+{
+    startOn();
+    const QByteArray record = QByteArray("24/03/2025 ore 21:15:07 - Sono stati rilevati tre RX Locali.\r\n"
+                                         "1\xb0 RX Locale di 2 secondi\r\nLa procedura \xe9 stata avviata.\r\n") +
+                              QByteArray(110, '-') + "\r\n";
+    QByteArray bytes = record.repeated(20000);
+    bytes += QByteArray(2 * 1024 * 1024, 'z') + "\r\n" + QByteArray("\0\x01\xff\r\n", 5);
+    putDataFile(texts::logFileName(), bytes);
+
+    int rows = 0;
+    QString longRow;
+    QString binaryRow;
+    section->showViewer = [&](kerchunk::VisualLog& viewer) {
+        kerchunk::LogListModel* model = viewer.model();
+        EXPECT_FALSE(model->isListed()) << "the whole log was read before the window opened";
+        EXPECT_TRUE(model->listTimer.isActive()) << "the rest is listed from the event loop";
+        EXPECT_GT(model->rowCount(), 0) << "the first lines are shown at once";
+        // Meanwhile the node is guarded: a series is acted on and recorded.
+        receive(0);
+        receive(0);
+        receive(0);
+        EXPECT_TRUE(frm->TimerLO.isActive());
+        model->listAll();
+        EXPECT_FALSE(model->listTimer.isActive());
+        rows = model->rowCount();
+        longRow = model->index(rows - 2, 0).data().toString();
+        binaryRow = model->index(rows - 1, 0).data().toString();
+        viewer.ImageVisualLog_Click(1);
+    };
+    click(5);
+    EXPECT_EQ(rows, 4 * 20000 + 2) << "the record written meanwhile is not listed";
+    EXPECT_EQ(longRow, QString(1024, QLatin1Char('z')) + QChar(0x2026));
+    EXPECT_EQ(binaryRow, QString(2, QChar::ReplacementCharacter) + QChar(0xFF));
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(logLines(), 4) << "only the record written while the list was shown is kept";
+    EXPECT_TRUE(log().contains("La procedura \xe9 stata avviata: il tuo Link"));
+    EXPECT_TRUE(journal.contains(texts::logDeletedNewerKept()));
+}
+
+TEST_F(KerchunkTest, ALogChangedWhileShownIsNotDeleted)
+{
+    startOn();
+    putDataFile(texts::logFileName(), "riga\r\n");
+    section->showViewer = [&](kerchunk::VisualLog& viewer) {
+        putDataFile(texts::logFileName(), "x\r\n");
+        viewer.ImageVisualLog_Click(1);
+        EXPECT_FALSE(viewer.isVisible());
+    };
+    click(5);
+    EXPECT_EQ(log(), QByteArray("x\r\n"));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\n") + texts::logChangedNotDeleted());
+    EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
+    EXPECT_TRUE(journal.contains(texts::logChangedNotDeleted()));
 }
