@@ -1,6 +1,7 @@
 #include "core/Start.h"
 
 #include "controls/ImageButton.h"
+#include "controls/WindowPlacement.h"
 #include "core/FileNotices.h"
 #include "core/Journal.h"
 #include "core/Logo.h"
@@ -19,7 +20,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pg::core {
@@ -31,6 +31,12 @@ const QString checkingLine = QStringLiteral("E' in corso il controllo della list
 const QString adviceLine = QStringLiteral("Se questa finestra dovesse rimanere aperta per più di un minuto, ") +
                            QStringLiteral("fare click sul pulsante Esci e controllare la corretta installazione ") +
                            QStringLiteral("e la connessione alla rete Internet del software principale EchoLink di QX1GG");
+
+// HRESULTs read best in hexadecimal, as the node program's documentation writes them.
+QString errorNumberText(std::int32_t number)
+{
+    return number < 0 ? QStringLiteral("0x") + QString::number(quint32(number), 16).toUpper() : QString::number(number);
+}
 
 QString optionsPath(const Services& services)
 {
@@ -118,10 +124,7 @@ Start::~Start() = default;
 
 void Start::Form_Load()
 {
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    controls::WindowPlacement::fitAndCentre(this);
     setWindowTitle(QStringLiteral("Avvio del Software"));
     m_state.ProgramTitle = programTitleText();
     m_state.CreditLine = creditLineText();
@@ -155,9 +158,11 @@ void Start::TimerAvvioSoft_Timer()
         m_probeHost = m_services.host.createMainObject();
         TimerStart.start();
     } catch (const host::HostError& e) {
-        m_services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
-                                                            text::numberInMessage(e.number()) +
-                                                            QStringLiteral(" su TimerAvvioSoft_Timer ")));
+        MessageCall call = MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
+                                               text::numberInMessage(e.number()) +
+                                               QStringLiteral(" su TimerAvvioSoft_Timer "));
+        call.fatal = true;
+        m_services.messages.ShowMessage(call);
         m_state.QuitRequested = 1;
         closeWindow();
     }
@@ -184,10 +189,19 @@ void Start::TimerStart_Timer()
             // The list object is missing: the start goes on without the probe's verdict.
             closeWindow();
         } else if (host::isHostGone(number, host::NotLoggedInMeans::HostGone)) {
+            // This end shows no message: whoever started the program reads why on the console.
+            m_services.journal.recordAndPrint(
+                QStringLiteral("Avvio interrotto: il programma EchoLink non è attivo oppure non è "
+                               "connesso al server EchoLink (errore %1 nel controllo della lista nodi).")
+                    .arg(errorNumberText(number)));
             TerminateHostProcesses(m_services.system);
             m_state.QuitRequested = 1;
             closeWindow();
         } else {
+            m_services.journal.recordAndPrint(
+                QStringLiteral("Avvio interrotto: il controllo della lista nodi di EchoLink è fallito "
+                               "con l'errore %1.")
+                    .arg(errorNumberText(number)));
             m_state.QuitRequested = 1;
             closeWindow();
         }
