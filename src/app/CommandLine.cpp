@@ -26,6 +26,39 @@ QString CommandLine::usage()
         "                [--sim-speed N] [--sim-start AAAA-MM-GGTHH:MM:SS]\n");
 }
 
+QString CommandLine::help()
+{
+    return usage() + QStringLiteral(
+        "\n"
+        "Ponteguard assiste il programma EchoLink di un Link Radio (-L) o di un ripetitore (-R).\n"
+        "\n"
+        "Opzioni:\n"
+        "  --data-dir CARTELLA     cartella dei file di impostazione, del log e di simulated-node.ini\n"
+        "                          (se manca: la cartella del programma)\n"
+        "  --host NOME             il programma del nodo da comandare: simulated (il nodo simulato);\n"
+        "                          su Windows anche echolink, che lì è il predefinito\n"
+        "  --sim-speed N           l'orologio e i timer vanno N volte più veloci (oltre 0, fino a 3600)\n"
+        "  --sim-start AAAA-MM-GGTHH:MM:SS\n"
+        "                          l'orologio parte da quell'ora locale\n"
+        "  --sim-control NOME      apre il socket di controllo del nodo simulato con quel nome\n"
+        "  -h, --help              mostra questo aiuto ed esce\n"
+        "\n"
+        "Codici di uscita: 0 fine normale; 1 avvio fermato (EchoLink non attivo o non connesso,\n"
+        "oppure Esci); 2 riga di comando errata; 3 avvio rifiutato (la stazione non è -L o -R,\n"
+        "oppure manca fv/MSG_OFF.WAV); 4 errore interno; 5 EchoLink chiuso o non risponde.\n");
+}
+
+bool CommandLine::wantsHelp(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--help" || argument == "-h" || argument == "-help") {
+            return true;
+        }
+    }
+    return false;
+}
+
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine result;

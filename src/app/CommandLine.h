@@ -18,6 +18,11 @@ struct CommandLine
 
     static CommandLine parse(const QStringList& arguments);
     static QString usage();
+    // The options explained, for --help.
+    static QString help();
+    // True when the arguments ask for the help text ("--help", "-h"); looked at before anything
+    // else starts, so that the help needs no display.
+    static bool wantsHelp(int argc, const char* const* argv);
 };
 
 } // namespace pg::app

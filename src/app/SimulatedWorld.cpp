@@ -1,5 +1,6 @@
 #include "app/SimulatedWorld.h"
 
+#include "controls/WindowPlacement.h"
 #include "core/MessageService.h"
 #include "core/SystemServices.h"
 
@@ -24,6 +25,21 @@ SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFol
         m_wasRunning = s.running;
         m_wasPoweredOff = s.poweredOff;
     });
+}
+
+void SimulatedWorld::placeBeside(QWidget* mainWindow)
+{
+    using controls::WindowPlacement;
+    QRect main = WindowPlacement::outerRect(mainWindow);
+    QRect node = WindowPlacement::outerRect(&m_window);
+    if (WindowPlacement::sideBySide(main, node, WindowPlacement::availableArea(mainWindow))) {
+        WindowPlacement::moveOuter(mainWindow, main.topLeft());
+        WindowPlacement::moveOuter(&m_window, node.topLeft());
+        m_window.showNormal();
+        m_window.raise();
+    } else {
+        m_window.showMinimized();
+    }
 }
 
 QString SimulatedWorld::start(const QString& controlName, core::MessageService& messages)

@@ -27,6 +27,11 @@ public:
     // error text when the socket cannot be opened.
     QString start(const QString& controlName, core::MessageService& messages);
 
+    // Puts the node's window beside the program's main window where the two fit on the screen;
+    // otherwise minimises it, so that it never hides behind the main window.
+    void placeBeside(QWidget* mainWindow);
+    void showWindow() { m_window.bringBack(); }
+
     host::HostFactory& hostFactory() { return m_hostFactory; }
     core::SystemServices& systemServices() { return m_system; }
 

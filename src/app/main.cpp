@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Sections.h"
 #include "app/SimulatedWorld.h"
+#include "controls/WindowAccessibility.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
@@ -43,8 +44,13 @@ std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options)
 
 int main(int argc, char* argv[])
 {
+    if (app::CommandLine::wantsHelp(argc, argv)) {
+        std::fputs(app::CommandLine::help().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ponteguard"));
+    controls::installWindowAccessibility();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QTranslator qtItalian;
     if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -96,9 +102,16 @@ int main(int argc, char* argv[])
     link::LinkMonitor linkMonitor(frmMain);
     const auto sections = app::installSections(frmMain, linkMonitor);
     QObject::connect(&frmMain, &core::FrmMain::programEnded, &application, &QApplication::exit);
+    if (simulated != nullptr) {
+        frmMain.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
+                                [&simulated] { simulated->showWindow(); });
+    }
     frmMain.Form_Load();
     if (frmMain.hasEnded()) {
         return static_cast<int>(frmMain.endReason());
+    }
+    if (simulated != nullptr) {
+        simulated->placeBeside(&frmMain);
     }
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "controls/ImageButton.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -57,6 +58,32 @@ QSize ImageButton::sizeHint() const
     return {text.width() + 24, std::max(34, text.height() + 16)};
 }
 
+void ImageButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (isEnabled() && isVisible()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void ImageButton::pairSwitch(ImageButton* first, ImageButton* second)
+{
+    first->m_twin = second;
+    second->m_twin = first;
+}
+
+void ImageButton::hideEvent(QHideEvent* event)
+{
+    if (hasFocus() && m_twin != nullptr && m_twin->isVisible() && m_twin->isEnabled()) {
+        m_twin->setFocus(Qt::OtherFocusReason);
+    }
+    QAbstractButton::hideEvent(event);
+}
+
 void ImageButton::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
@@ -74,7 +101,7 @@ void ImageButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(face.toRect(), m_picture);
     } else {
         QLinearGradient gradient(face.topLeft(), face.bottomLeft());
-        const bool down = isDown();
+        const bool down = isDown() || isChecked();
         const QColor top = isEnabled() ? QColor(down ? 0xB8 : 0xF4, down ? 0xCC : 0xF8, 0xFF) : QColor(0xEE, 0xEE, 0xEE);
         const QColor bottom = isEnabled() ? QColor(down ? 0x9C : 0xC6, down ? 0xB4 : 0xD8, down ? 0xE8 : 0xF2)
                                           : QColor(0xD8, 0xD8, 0xD8);
@@ -85,6 +112,10 @@ void ImageButton::paintEvent(QPaintEvent*)
         painter.fillPath(path, gradient);
         painter.setPen(QPen(isEnabled() ? QColor(0x5A, 0x7E, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
         painter.drawPath(path);
+    }
+    if (isChecked()) {
+        // The entry of the page shown: a bar on its left edge, beside the pressed-in face.
+        painter.fillRect(QRectF(face.left() + 2, face.top() + 4, 5, face.height() - 8), QColor(0, 0, 140));
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));

@@ -30,14 +30,22 @@ public:
 
     QSize sizeHint() const override;
 
+    // The other picture of a section switch: the two take turns, and the keyboard focus passes
+    // from the one that hides to the one that shows, instead of jumping down the page.
+    static void pairSwitch(ImageButton* first, ImageButton* second);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter and Return press the button as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* m_caption;
     QColor m_frameColor{Qt::black};
     QPixmap m_picture;
+    ImageButton* m_twin = nullptr;
 };
 
 } // namespace pg::controls

@@ -1,6 +1,7 @@
 #include "core/FrmMain.h"
 
 #include "controls/ImageButton.h"
+#include "controls/WindowPlacement.h"
 #include "core/ChangeMarks.h"
 #include "core/ClockDisplay.h"
 #include "core/FileNotices.h"
@@ -24,15 +25,19 @@
 #include "host/ReleasedObjects.h"
 #include "text/TextRules.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -145,8 +150,10 @@ void FrmMain::buildWindow()
     for (int i = 0; i < 6; ++i) {
         auto* button = new controls::ImageButton(QString::fromLatin1(entries[i]));
         button->setObjectName(QStringLiteral("ImagePulsanteMain_%1").arg(i));
-        button->setFixedSize(140, 42);
+        button->setFixedSize(menuButtonWidth, 42);
         if (i < 4) {
+            // The entry of the page shown stays pressed, for the eye and for a screen reader.
+            button->setCheckable(true);
             LabelPulsMain[std::size_t(i)] = button->captionLabel();
             button->captionLabel()->setObjectName(QStringLiteral("LabelPulsMain_%1").arg(i));
         } else {
@@ -204,10 +211,13 @@ void FrmMain::buildWindow()
     stationGrid->setColumnStretch(1, 2);
     stationGrid->setColumnStretch(2, 2);
 
-    // The four section pages; their tabs carry no captions, the menu chooses the page.
+    // The four section pages; their tabs carry no captions, the menu chooses the page. The hidden
+    // tab bar must not take the focus: Tab would stop on something nobody can see.
     SSTab1 = new QTabWidget;
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->tabBar()->hide();
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    SSTab1->setFocusPolicy(Qt::NoFocus);
     PageRejoin = new RejoinPage;
     PageKerchunk = new KerchunkPage;
     PageSleep = new SleepPage;
@@ -247,10 +257,18 @@ void FrmMain::buildWindow()
     smallClock->addWidget(LblData[3]);
     lamps->addLayout(smallClock);
 
+    // On a small screen the page scrolls instead of pushing the window past the screen's edge.
+    PageArea = new QScrollArea;
+    PageArea->setObjectName(QStringLiteral("PageArea"));
+    PageArea->setWidgetResizable(true);
+    PageArea->setFrameShape(QFrame::NoFrame);
+    PageArea->setFocusPolicy(Qt::NoFocus);
+    PageArea->setWidget(SSTab1);
+
     auto* body = new QVBoxLayout;
     body->addLayout(header);
     body->addWidget(station);
-    body->addWidget(SSTab1, 1);
+    body->addWidget(PageArea, 1);
     body->addWidget(LabelMain[3]);
     body->addWidget(LabelMain[5]);
     body->addLayout(lamps);
@@ -260,14 +278,68 @@ void FrmMain::buildWindow()
     layout->addLayout(menu);
     layout->addLayout(body, 1);
     resize(1000, 700);
+
+    buildFocusChain();
+    auto* guide = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(guide, &QShortcut::activated, this, [this] { ImagePulsanteMain_Click(4); });
+    // The control that takes the focus is scrolled into view, so the keyboard never works unseen.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && SSTab1->isAncestorOf(now)) {
+            PageArea->ensureWidgetVisible(now);
+        }
+    });
+}
+
+QList<QWidget*> FrmMain::pageFocusOrder(int page) const
+{
+    switch (page) {
+    case 0:
+        return PageRejoin->focusOrder();
+    case 1:
+        return PageKerchunk->focusOrder();
+    case 2:
+        return PageSleep->focusOrder();
+    case 3:
+        return PageTagline->focusOrder();
+    default:
+        return {};
+    }
+}
+
+void FrmMain::buildFocusChain()
+{
+    // Menu top down, then each page's controls in reading order; Qt skips what is hidden or
+    // disabled, so only the page shown takes part.
+    QList<QWidget*> chain(ImagePulsanteMain.begin(), ImagePulsanteMain.end());
+    for (int page = 0; page < 4; ++page) {
+        chain.append(pageFocusOrder(page));
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void FrmMain::focusFirstControl(int page)
+{
+    for (QWidget* control : pageFocusOrder(page)) {
+        if (control->isEnabled() && !control->isHidden()) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void FrmMain::centre()
 {
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    controls::WindowPlacement::fitAndCentre(this);
+}
+
+void FrmMain::addWindowAction(const QString& text, const std::function<void()>& action)
+{
+    auto* entry = new QAction(text, this);
+    connect(entry, &QAction::triggered, this, action);
+    addAction(entry);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void FrmMain::addEventHandler(host::HostEvents* handler)
@@ -443,7 +515,16 @@ void FrmMain::OpenSection(int page)
     if (page == 2) {
         PageSleep->setEnabled(true);
     }
+    const bool changed = SSTab1->currentIndex() != page;
     SSTab1->setCurrentIndex(page);
+    for (int entry = 0; entry < 4; ++entry) {
+        ImagePulsanteMain[std::size_t(entry)]->setChecked(entry == page);
+    }
+    // Also the first page of the start-up; a page already shown keeps the user's focus.
+    if (changed || !isVisible()) {
+        PageArea->ensureVisible(0, 0);
+        focusFirstControl(page);
+    }
 }
 
 void FrmMain::ShowClockAndDate()
@@ -490,8 +571,10 @@ void FrmMain::ReportFatalError(const QString& procedure, std::int32_t number)
     }
     services.journal.record(report);
     m_fatalNoticeOpen = true;
-    services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + report +
-                                                      QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ")));
+    MessageCall call = MessageCall::notice(QStringLiteral("\r\n") + report +
+                                           QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. "));
+    call.fatal = true;
+    services.messages.ShowMessage(call);
     m_fatalNoticeOpen = false;
     endProgram(ProgramEnd::Fatal, report, true);
 }
@@ -550,6 +633,7 @@ void FrmMain::TypeInCaption()
     const QString caption = windowTitle();
     setWindowTitle(QString());
     show();
+    centre(); // again, now that the window manager's frame may be known
     for (qsizetype n = 0; n <= caption.size() && !m_ended; ++n) {
         setWindowTitle(caption.left(n));
         hooks.pause(n == 0 ? firstTypingPauseMs : typingPauseMs);
@@ -634,6 +718,8 @@ void FrmMain::ImagePulsanteMain_Click(int entry)
 {
     if (entry >= 0 && entry <= 3) {
         OpenSection(entry);
+        // Chosen again: the page stays, and the keyboard goes to it as when it opened.
+        focusFirstControl(entry);
     } else if (entry == 4) {
         OpenGuide();
     } else if (entry == 5) {
@@ -643,7 +729,21 @@ void FrmMain::ImagePulsanteMain_Click(int entry)
 
 void FrmMain::OpenGuide()
 {
-    services.system.openDocument(services.programFile(QStringLiteral("Guida_Ponteguard_plx.pdf")));
+    // Without the file or a PDF viewer the shell opens nothing and says nothing: tell where the
+    // guide is, so the user can open it by other means.
+    const QString path = services.programFile(QStringLiteral("Guida_Ponteguard_plx.pdf"));
+    const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QString why;
+    if (!QFileInfo(path).isFile()) {
+        why = QStringLiteral("\r\nLa Guida di Ponteguard non è stata trovata: \r") + where + QStringLiteral(" ");
+    } else if (!services.system.openDocument(path)) {
+        why = QStringLiteral("\r\nNessun programma per file PDF ha aperto la Guida di Ponteguard. ") +
+              QStringLiteral("\rLa Guida si trova in: \r") + where + QStringLiteral(" ");
+    }
+    if (!why.isEmpty()) {
+        services.journal.record(text::displayLineBreaks(why).trimmed());
+        services.messages.ShowMessage(MessageCall::notice(why));
+    }
 }
 
 void FrmMain::ExitProcedure()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 
 namespace pg::host {
@@ -59,6 +60,9 @@ public:
         std::function<void()> disableKerchunkSection; // the exit procedure's first step
         std::function<void(int designMs)> pause;     // waits while the window stays responsive
     } hooks;
+
+    // An entry of the window's right-click menu (the window has no menu bar).
+    void addWindowAction(const QString& text, const std::function<void()>& action);
 
     // Host events reach every registered handler, in order of registration.
     void addEventHandler(host::HostEvents* handler);
@@ -114,6 +118,7 @@ public:
     std::array<QLabel*, 3> LblLink{};
     std::array<QLabel*, 4> LblData{};
     QTabWidget* SSTab1 = nullptr;
+    QScrollArea* PageArea = nullptr; // holds SSTab1; scrolls when the screen is too small for the page
     RejoinPage* PageRejoin = nullptr;
     KerchunkPage* PageKerchunk = nullptr;
     SleepPage* PageSleep = nullptr;
@@ -121,6 +126,7 @@ public:
     std::array<controls::ImageButton*, 6> ImagePulsanteMain{};
     std::array<QLabel*, 4> LabelPulsMain{};
 
+    static constexpr int menuButtonWidth = 124;
     static constexpr int lampCount = 7;
     static constexpr int lampListenOnly = 4;
     static constexpr int lampDisconnected = 5;
@@ -138,6 +144,11 @@ protected:
 private:
     void buildWindow();
     void centre();
+    void buildFocusChain();
+    QList<QWidget*> pageFocusOrder(int page) const;
+    // Gives the focus to the page's first control that can take it: its first input, or its
+    // switch while the section is off.
+    void focusFirstControl(int page);
     bool loadingSteps();
     bool checkVoiceFile();
     void clearAllChangeMarks();

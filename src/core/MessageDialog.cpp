@@ -1,5 +1,6 @@
 #include "core/MessageDialog.h"
 
+#include "controls/WindowPlacement.h"
 #include "text/TextRules.h"
 
 #include <QApplication>
@@ -24,8 +25,10 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent) : QDialog
 
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel;
-    const QStyle::StandardPixmap kind =
-        call.MsgKind == MessageCall::kindQuestion ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation;
+    icon->setObjectName(QStringLiteral("MessageIcon"));
+    const QStyle::StandardPixmap kind = call.MsgKind == MessageCall::kindQuestion ? QStyle::SP_MessageBoxQuestion
+                                        : call.fatal                              ? QStyle::SP_MessageBoxCritical
+                                                                                  : QStyle::SP_MessageBoxInformation;
     icon->setPixmap(style()->standardIcon(kind).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     auto* title = new QLabel(call.MsgTitle);
@@ -81,6 +84,8 @@ void MessageDialog::reject()
 qint16 DialogMessageService::ShowMessage(const MessageCall& call)
 {
     MessageDialog dialog(call, QApplication::activeWindow());
+    dialog.adjustSize();
+    controls::WindowPlacement::fitAndCentre(&dialog);
     dialog.exec();
     return dialog.reply();
 }

@@ -12,6 +12,8 @@ struct MessageCall
     QString MsgTitle;
     qint16 MsgKind = kindNotice;
     qint16 MsgButtons = buttonsOk;
+    // A notice that the program is ending on an error: drawn with the error icon.
+    bool fatal = false;
 
     static constexpr qint16 kindNotice = 1;
     static constexpr qint16 kindQuestion = 5;

@@ -30,9 +30,9 @@ void SimulatedSystemServices::beep()
     QApplication::beep();
 }
 
-void SimulatedSystemServices::openDocument(const QString& path)
+bool SimulatedSystemServices::openDocument(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace pg::core

@@ -1,6 +1,7 @@
 #include "core/Start.h"
 
 #include "controls/ImageButton.h"
+#include "controls/WindowPlacement.h"
 #include "core/FileNotices.h"
 #include "core/Journal.h"
 #include "core/Logo.h"
@@ -19,7 +20,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace pg::core {
@@ -33,6 +33,12 @@ const QString waitingLine =
 const QString adviceLine = QStringLiteral("Se questa finestra dovesse rimanere aperta per più di un minuto, ") +
                            QStringLiteral("fare click sul pulsante Esci e controllare la corretta installazione ") +
                            QStringLiteral("e la connessione alla rete Internet del software principale EchoLink di QX1GG");
+
+// HRESULTs read best in hexadecimal, as the node program's documentation writes them.
+QString errorNumberText(std::int32_t number)
+{
+    return number < 0 ? QStringLiteral("0x") + QString::number(quint32(number), 16).toUpper() : QString::number(number);
+}
 
 QString optionsPath(const Services& services)
 {
@@ -120,10 +126,7 @@ Start::~Start() = default;
 
 void Start::Form_Load()
 {
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    controls::WindowPlacement::fitAndCentre(this);
     setWindowTitle(QStringLiteral("Avvio del Software"));
     m_state.ProgramTitle = programTitleText();
     m_state.CreditLine = creditLineText();
@@ -158,9 +161,11 @@ void Start::TimerAvvioSoft_Timer()
         TimerStart.start();
     } catch (const host::HostError& e) {
         m_services.journal.record(QStringLiteral("Avvio: errore %1 su TimerAvvioSoft_Timer").arg(e.number()));
-        m_services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
-                                                            text::numberInMessage(e.number()) +
-                                                            QStringLiteral(" su TimerAvvioSoft_Timer ")));
+        MessageCall call = MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
+                                               text::numberInMessage(e.number()) +
+                                               QStringLiteral(" su TimerAvvioSoft_Timer "));
+        call.fatal = true;
+        m_services.messages.ShowMessage(call);
         m_state.QuitRequested = 1;
         closeWindow();
     }
@@ -197,14 +202,19 @@ void Start::TimerStart_Timer()
             m_services.journal.record(QStringLiteral("Avvio: lista nodi non disponibile (errore 91), si prosegue"));
             closeWindow();
         } else if (host::isHostGone(number)) {
-            m_services.journal.record(
-                QStringLiteral("Avvio: il software EchoLink non risponde (errore %1): i suoi processi vengono terminati")
-                    .arg(number));
+            // This end shows no message: whoever started the program reads why on the console.
+            m_services.journal.recordAndPrint(
+                QStringLiteral("Avvio interrotto: il programma EchoLink non è attivo oppure non è "
+                               "connesso al server EchoLink (errore %1 nel controllo della lista nodi).")
+                    .arg(errorNumberText(number)));
             TerminateHostProcesses(m_services.system);
             m_state.QuitRequested = 1;
             closeWindow();
         } else {
-            m_services.journal.record(QStringLiteral("Avvio: errore %1 nel controllo della lista nodi").arg(number));
+            m_services.journal.recordAndPrint(
+                QStringLiteral("Avvio interrotto: il controllo della lista nodi di EchoLink è fallito "
+                               "con l'errore %1.")
+                    .arg(errorNumberText(number)));
             m_state.QuitRequested = 1;
             closeWindow();
         }

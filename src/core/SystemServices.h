@@ -15,8 +15,9 @@ public:
     // Starts the fixed power-off command in a minimised window.
     virtual void powerOff() = 0;
     virtual void beep() = 0;
-    // Opens a document with its associated viewer, without waiting for it.
-    virtual void openDocument(const QString& path) = 0;
+    // Opens a document with its associated viewer, without waiting for it. False when no viewer
+    // could be started for it.
+    virtual bool openDocument(const QString& path) = 0;
     // The folder of the program: voice files and the user guide live there.
     virtual QString programFolder() const = 0;
 };

@@ -19,9 +19,9 @@ void WindowsSystemServices::beep()
     m_system.beep();
 }
 
-void WindowsSystemServices::openDocument(const QString& path)
+bool WindowsSystemServices::openDocument(const QString& path)
 {
-    m_system.openDocument(QDir::toNativeSeparators(path).toStdString());
+    return m_system.openDocument(QDir::toNativeSeparators(path).toStdString());
 }
 
 QString WindowsSystemServices::programFolder() const

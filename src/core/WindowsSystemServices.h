@@ -13,7 +13,7 @@ public:
     void terminateProcesses(const QString& executableName) override;
     void powerOff() override;
     void beep() override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
     QString programFolder() const override;
 
 private:

@@ -145,6 +145,10 @@ QString SimulatedNodeDriver::execute(const QString& line)
     const QString rest = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
     const QStringList args = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
+    if (command == QStringLiteral("show") && args.isEmpty()) {
+        emit showWindowRequested();
+        return QStringLiteral("ok");
+    }
     if (command == QStringLiteral("state") && args.isEmpty()) {
         return QString::fromUtf8(QJsonDocument(stateJson()).toJson(QJsonDocument::Compact));
     }

@@ -35,6 +35,8 @@ public:
 
 signals:
     void stateChanged();
+    // The "show" command: the node's window comes back to the screen.
+    void showWindowRequested();
 
 private:
     void burst(QTimer& timer, void (SimulatedNode::*set)(bool), double seconds);

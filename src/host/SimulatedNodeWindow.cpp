@@ -3,6 +3,7 @@
 #include "host/SimulatedNode.h"
 #include "host/SimulatedNodeDriver.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -92,6 +93,7 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
         title->setBuddy(widgets[i]);
         widgets[i]->setAccessibleName(titles[i]);
         widgets[i]->setMinimumHeight(110);
+        widgets[i]->setMinimumWidth(widgets[i]->fontMetrics().averageCharWidth() * (i == 1 ? 36 : 16));
         lists->addWidget(title, 0, i);
         lists->addWidget(widgets[i], 1, i);
     }
@@ -172,6 +174,7 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     connect(m_login, &QPushButton::clicked, this, [&node] { node.setLoggedIn(!node.state().loggedIn); });
     connect(m_close, &QPushButton::clicked, this, [&node] { node.closeProgram(); });
     connect(&m_driver, &SimulatedNodeDriver::stateChanged, this, &SimulatedNodeWindow::refresh);
+    connect(&m_driver, &SimulatedNodeDriver::showWindowRequested, this, &SimulatedNodeWindow::bringBack);
 
     // The simulated clock runs on its own; show it moving.
     auto* tick = new QTimer(this);
@@ -183,7 +186,20 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     tick->start(250);
 
     refresh();
-    resize(900, 460);
+    resize(sizeHint());
+}
+
+void SimulatedNodeWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void SimulatedNodeWindow::bringBack()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void SimulatedNodeWindow::refresh()

@@ -21,6 +21,13 @@ public:
     explicit SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* parent = nullptr);
 
     void refresh();
+    // Brings the window back from hidden or minimised, in front.
+    void bringBack();
+
+protected:
+    // Closing only hides the window: the simulated node goes on, and the main window's menu or
+    // the control socket's "show" brings it back.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* addValue(QFormLayout* form, const QString& label, const QString& objectName);

@@ -74,4 +74,55 @@ QString displayLineBreaks(const QString& body)
     return out;
 }
 
+namespace {
+
+// The code points that Windows-1252 puts at bytes 0x80 to 0x9F; the five bytes it leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) hold nothing.
+constexpr char32_t windows1252High[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+
+bool inWindows1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return true;
+    }
+    for (char32_t high : windows1252High) {
+        if (c == high) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList charactersNotInWindows1252(QStringView text)
+{
+    QStringList refused;
+    for (const char32_t c : text.toUcs4()) {
+        if (!inWindows1252(c)) {
+            const QString character = QString::fromUcs4(&c, 1);
+            if (!refused.contains(character)) {
+                refused.append(character);
+            }
+        }
+    }
+    return refused;
+}
+
+QString namedCharacters(const QStringList& characters)
+{
+    QStringList named;
+    for (const QString& character : characters) {
+        const char32_t c = character.toUcs4().value(0);
+        const QChar::Category category = QChar::category(c);
+        const bool shows = QChar::isPrint(c) && category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing &&
+                           category != QChar::Separator_Space;
+        named.append(shows ? QString(QLatin1Char('"') + character + QLatin1Char('"'))
+                           : QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    return named.join(QLatin1Char(' '));
+}
+
 } // namespace pg::text

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pg::text {
@@ -24,5 +25,13 @@ QString hhmmss(const QDateTime& when);
 
 // Message bodies use CR LF and bare CR as line breaks; a dialog label wants '\n'.
 QString displayLineBreaks(const QString& body);
+
+// The characters of a text that the Windows-1252 code page of the settings files cannot hold,
+// each once, in the order they first appear (a character outside the Basic Multilingual Plane
+// is one entry).
+QStringList charactersNotInWindows1252(QStringView text);
+
+// Characters named for a message: each between quotes, or as U+XXXX when it would not show.
+QString namedCharacters(const QStringList& characters);
 
 } // namespace pg::text

@@ -50,3 +50,36 @@ TEST(ImageButton, CaptionNamesTheButtonForAccessibilityAndShowsHandCursor)
     EXPECT_EQ(button.captionLabel()->text(), QStringLiteral("Disattiva questa sezione"));
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
 }
+
+TEST(ImageButton, EnterReturnAndSpaceActivateTheFocusedButton)
+{
+    struct Case
+    {
+        Qt::Key key;
+        bool enabled;
+        int clicks;
+    };
+    const Case cases[] = {{Qt::Key_Return, true, 1}, {Qt::Key_Enter, true, 1},  {Qt::Key_Space, true, 1},
+                          {Qt::Key_Return, false, 0}, {Qt::Key_Space, false, 0}, {Qt::Key_A, true, 0}};
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* button = new ImageButton(QStringLiteral("Salva"), &window);
+        button->setEnabled(c.enabled);
+        window.show();
+        button->setFocus();
+        int clicks = 0;
+        QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+        QTest::keyClick(button, c.key);
+        EXPECT_EQ(clicks, c.clicks) << "key " << c.key << (c.enabled ? " enabled" : " disabled");
+    }
+}
+
+TEST(ImageButton, ACheckedEntryLooksAndReadsChecked)
+{
+    ImageButton button(QStringLiteral("Kerchunk"));
+    button.resize(124, 42);
+    button.setCheckable(true);
+    const QImage plain = button.grab().toImage();
+    button.setChecked(true);
+    EXPECT_NE(button.grab().toImage(), plain) << "the page shown must be marked";
+}

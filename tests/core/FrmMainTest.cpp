@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -121,6 +122,7 @@ TEST_F(FrmMainTest, AMissingVoiceFolderIsAFatalErrorOfTheLoading)
     EXPECT_FALSE(startProgram());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 76", "Form_Load"));
+    EXPECT_TRUE(messages.shown()[0].fatal) << "drawn with the error icon";
     EXPECT_EQ(frm->endReason(), ProgramEnd::Fatal);
 }
 
@@ -242,6 +244,9 @@ TEST_F(FrmMainTest, GuideAndMinimiseOption)
     EXPECT_FALSE(frm->TimerRidIcona.isActive());
     EXPECT_TRUE(frm->isMinimized());
 
+    QFile guide(programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf")));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
     frm->ImagePulsanteMain[4]->captionLabel()->setEnabled(true);
     frm->ImagePulsanteMain[4]->click();
     EXPECT_EQ(system.openedDocuments, QStringList{programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf"))});
@@ -355,6 +360,48 @@ TEST_F(FrmMainTest, EveryEndIsJournaledWithItsExitCode)
             QStringLiteral("Ponteguard terminato (codice di uscita %1)").arg(static_cast<int>(c.reason))))
             << c.name << ": " << journal.lines().last().toStdString();
     }
+}
+
+// A guide that cannot be shown is never a silent click: the message tells where the file is.
+TEST_F(FrmMainTest, AGuideThatCannotOpenSaysWhereItIs)
+{
+    struct Case
+    {
+        bool filePresent;
+        bool viewerPresent;
+        int opened;
+        const char* messageStart; // empty: no message
+    };
+    const Case cases[] = {
+        {true, true, 1, ""},
+        {true, false, 1, "\r\nNessun programma per file PDF ha aperto la Guida di Ponteguard. "},
+        {false, true, 0, "\r\nLa Guida di Ponteguard non è stata trovata: \r"},
+    };
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    const QString path = programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "file " << c.filePresent << " viewer " << c.viewerPresent);
+        QFile::remove(path);
+        if (c.filePresent) {
+            QFile guide(path);
+            ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+        }
+        system.viewerPresent = c.viewerPresent;
+        system.openedDocuments.clear();
+        messages.clear();
+        frm->ImagePulsanteMain_Click(4);
+        EXPECT_EQ(system.openedDocuments.size(), c.opened);
+        if (*c.messageStart == '\0') {
+            EXPECT_TRUE(messages.shown().isEmpty());
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1);
+            const QString body = messages.shown()[0].MsgBody;
+            EXPECT_TRUE(body.startsWith(QString::fromUtf8(c.messageStart))) << body.toStdString();
+            EXPECT_TRUE(body.contains(QDir::toNativeSeparators(path))) << body.toStdString();
+        }
+    }
+    EXPECT_FALSE(frm->hasEnded());
 }
 
 TEST(DateTexts, ShortCaptionAndLongToolTip)

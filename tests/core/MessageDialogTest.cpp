@@ -60,6 +60,24 @@ TEST(MessageBox, AQuestionAnsweredNoReturnsOne)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Si"), QStringLiteral("No")}));
 }
 
+// Each kind of message has its own icon: a fatal notice is not drawn like a plain one.
+TEST(MessageBox, AFatalNoticeHasTheErrorIcon)
+{
+    const auto iconOf = [](const MessageCall& call) {
+        MessageDialog dialog(call);
+        return dialog.findChild<QLabel*>(QStringLiteral("MessageIcon"))->pixmap().toImage();
+    };
+    MessageCall fatal = MessageCall::notice(QStringLiteral("\r\nERRORE INTERNO CODICE 5 SU Form_Load"));
+    fatal.fatal = true;
+    const QImage error = iconOf(fatal);
+    const QImage notice = iconOf(MessageCall::notice(QStringLiteral("\r\nUno")));
+    const QImage question = iconOf(MessageCall::question(QStringLiteral("\r\nSicuro?")));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_NE(error, notice);
+    EXPECT_NE(error, question);
+    EXPECT_NE(notice, question);
+}
+
 TEST(MessageBox, AnEmptyBodyStillShowsTitleAndButtons)
 {
     const MessageCall call = MessageCall::notice(QString(), QStringLiteral("Sezione Ponte_Sleep"));

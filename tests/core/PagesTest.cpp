@@ -218,7 +218,6 @@ TEST_P(PageControlTest, IsDrawnWithItsNameTextAndLimits)
         auto* label = page->findChild<QLabel*>(text(c.partner));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->buddy(), input);
-        EXPECT_EQ(input->accessibleName(), label->text());
         if (c.color != 0) {
             EXPECT_EQ(input->palette().color(QPalette::Base).rgba(), c.color);
         }
@@ -328,6 +327,66 @@ TEST(PageMembers, TaglinePage)
     expectMember(page, page.TxtMinName, QStringLiteral("TxtMinName"));
     expectMember(page, page.SwitchCaption, QStringLiteral("Label3_4"));
     EXPECT_EQ(page.SwitchCaption, page.ImagePulsanteName[5]->captionLabel());
+}
+
+// An input says what it holds to a screen reader; the words beside it in a sentence do not.
+TEST(PageInputs, AreNamedForWhatTheyHold)
+{
+    struct Case
+    {
+        Page page;
+        const char* input;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {Page::Rejoin, "TextNomeConf_1", u"Minuti tra un controllo e l'altro"},
+        {Page::Rejoin, "TextNomeConf_0", u"Conferenza su cui tenere il Link"},
+        {Page::Kerchunk, "TextMin_1", u"Minuti di Listen Only dopo 3 agganci e sganci"},
+        {Page::Kerchunk, "TextMin_0", u"Secondi sotto cui una portante è breve"},
+        {Page::Kerchunk, "TextMin_2", u"Minuti dopo cui resettare il rilevamento RX Locale"},
+        {Page::Sleep, "TxtOra_0", u"Ora di disconnessione (oo:mm)"},
+        {Page::Sleep, "TextChat_1", u"Messaggio testo per la ChatBoard"},
+        {Page::Sleep, "TxtOra_1", u"Ora di riattivazione (oo:mm)"},
+        {Page::Tagline, "TxtMinName", u"Minuti tra un cambio del Name e l'altro"},
+        {Page::Tagline, "TxtLabelName_1", u"Riga 1 del Name"},
+        {Page::Tagline, "TxtLabelName_6", u"Riga 6 del Name"},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QWidget> page = makePage(c.page);
+        const auto* input = page->findChild<QLineEdit*>(text(c.input));
+        ASSERT_NE(input, nullptr) << c.input;
+        EXPECT_EQ(input->accessibleName(), QString::fromUtf16(c.name)) << c.input;
+    }
+}
+
+// Every control a person can reach is in the page's reading order, inputs before commands.
+TEST(PageInputs, FocusOrderHoldsEveryFocusableControlInputsFirst)
+{
+    for (Page kind : {Page::Rejoin, Page::Kerchunk, Page::Sleep, Page::Tagline}) {
+        SCOPED_TRACE(pageName(kind));
+        const std::unique_ptr<QWidget> page = makePage(kind);
+        QList<QWidget*> order;
+        if (auto* p = qobject_cast<RejoinPage*>(page.get())) {
+            order = p->focusOrder();
+        } else if (auto* p = qobject_cast<KerchunkPage*>(page.get())) {
+            order = p->focusOrder();
+        } else if (auto* p = qobject_cast<SleepPage*>(page.get())) {
+            order = p->focusOrder();
+        } else if (auto* p = qobject_cast<TaglinePage*>(page.get())) {
+            order = p->focusOrder();
+        }
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if ((child->focusPolicy() & Qt::TabFocus) != 0) {
+                EXPECT_TRUE(order.contains(child)) << child->objectName().toStdString();
+            }
+        }
+        bool commands = false;
+        for (QWidget* control : order) {
+            const bool isCommand = qobject_cast<controls::ImageButton*>(control) != nullptr;
+            EXPECT_FALSE(commands && !isCommand) << control->objectName().toStdString() << " after the commands";
+            commands = commands || isCommand;
+        }
+    }
 }
 
 class WholePageTest : public ::testing::TestWithParam<Page>

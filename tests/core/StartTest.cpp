@@ -144,12 +144,13 @@ TEST_F(StartTest, ProbeFailuresByErrorNumber)
         std::int32_t number;
         qint16 quit;
         bool terminates;
+        const char* why; // what the journal and the console get; empty: the program goes on
     };
     const Case cases[] = {
-        {"list object missing", host::errnum::ObjectMissing, 0, false},
-        {"host gone", host::errnum::RemoteMachineUnavailable, 1, true},
-        {"rpc failed", host::errnum::RpcCallFailed, 1, true},
-        {"anything else", 5, 1, false},
+        {"list object missing", host::errnum::ObjectMissing, 0, false, ""},
+        {"host gone", host::errnum::RemoteMachineUnavailable, 1, true, "non è attivo oppure non è connesso"},
+        {"rpc failed", host::errnum::RpcCallFailed, 1, true, "non è attivo oppure non è connesso"},
+        {"anything else", 5, 1, false, "controllo della lista nodi di EchoLink è fallito con l'errore 5."},
     };
     system.onTerminate = nullptr; // the node keeps running from one case to the next
     for (const Case& c : cases) {
@@ -165,6 +166,13 @@ TEST_F(StartTest, ProbeFailuresByErrorNumber)
         EXPECT_EQ(system.terminated.size(), c.terminates ? 1 : 0) << c.name;
         EXPECT_EQ(fileBytes(opz()), QByteArray("1\r\n1\r\n1\r\n0\r\n")) << c.name << ": opz.dat is not written";
         EXPECT_TRUE(messages.shown().isEmpty()) << c.name;
+        const QString why = QString::fromUtf8(c.why);
+        if (why.isEmpty()) {
+            EXPECT_FALSE(journal.contains(QStringLiteral("Avvio interrotto"))) << c.name;
+        } else {
+            EXPECT_TRUE(journal.contains(QStringLiteral("Avvio interrotto: "))) << c.name;
+            EXPECT_TRUE(journal.contains(why)) << c.name;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "host/SimulatedNode.h"
 #include "host/SimulatedNodeDriver.h"
 #include "host/SimulatedNodeServer.h"
+#include "host/SimulatedNodeWindow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -115,4 +116,22 @@ TEST_F(DriverTest, TheControlSocketAnswersOneLinePerCommand)
     EXPECT_EQ(answers[0], QStringLiteral("ok"));
     EXPECT_TRUE(answers[1].startsWith(QStringLiteral("error: unknown command")));
     EXPECT_EQ(QJsonDocument::fromJson(answers[2].toUtf8()).object()[QStringLiteral("connections")].toArray().size(), 1);
+}
+
+// Closing the node's window only hides it; the "show" command brings it back, and the node runs on.
+TEST_F(DriverTest, TheWindowClosedIsOnlyHiddenAndShowBringsItBack)
+{
+    SimulatedNodeWindow window(driver);
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(node.state().running);
+    QSignalSpy shown(&driver, &SimulatedNodeDriver::showWindowRequested);
+    EXPECT_EQ(driver.execute(QStringLiteral("show")), QStringLiteral("ok"));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(window.isVisible());
+    window.showMinimized();
+    driver.execute(QStringLiteral("show"));
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(driver.execute(QStringLiteral("show now")).startsWith(QStringLiteral("error: ")));
 }

@@ -10,7 +10,10 @@ public:
     void SetUp() override
     {
         if (QApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // A test may give the offscreen platform a screen of its own size.
+            if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
             static int argc = 1;
             static char name[] = "ponteguard-tests";
             static char* argv[] = {name, nullptr};

@@ -14,13 +14,18 @@ public:
     void terminateProcesses(const QString& executableName) override;
     void powerOff() override { ++powerOffs; }
     void beep() override { ++beeps; }
-    void openDocument(const QString& path) override { openedDocuments.append(path); }
+    bool openDocument(const QString& path) override
+    {
+        openedDocuments.append(path);
+        return viewerPresent;
+    }
     QString programFolder() const override { return folder; }
 
     QStringList terminated;
     int powerOffs = 0;
     int beeps = 0;
     QStringList openedDocuments;
+    bool viewerPresent = true;
     QString folder;
     std::function<void(const QString&)> onTerminate; // e.g. close a simulated node
 };

@@ -43,3 +43,37 @@ TEST(DisplayLineBreaks, CrLfAndBareCrBothBreakTheLine)
 {
     EXPECT_EQ(displayLineBreaks(QStringLiteral("\r\nuno\rdue")), QStringLiteral("\nuno\ndue"));
 }
+
+TEST(Windows1252, TheCharactersTheCodePageCannotHoldAreFoundOnceEach)
+{
+    struct Case
+    {
+        const char16_t* text;
+        QStringList refused;
+    };
+    const Case cases[] = {
+        {u"*ORBIQUAD* àèìòù é ° ç ß ÿ", {}},
+        {u"€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ", {}}, // the bytes 0x80-0x9F
+        {u"\u00A0\u00FF~", {}},
+        {u"Ciao ☺ ☺ mondo ✓", {QStringLiteral(u"☺"), QStringLiteral(u"✓")}},
+        {u"\u0081\u008D\u008F\u0090\u009D", {QStringLiteral(u"\u0081"), QStringLiteral(u"\u008D"),
+                                             QStringLiteral(u"\u008F"), QStringLiteral(u"\u0090"),
+                                             QStringLiteral(u"\u009D")}}, // undefined in the code page
+        {u"Ł ő ș", {QStringLiteral(u"Ł"), QStringLiteral(u"ő"), QStringLiteral(u"ș")}},
+        {u"QX1GG 😀 ok", {QStringLiteral(u"😀")}}, // one character, not two halves
+        {u"e\u0301", {QStringLiteral(u"\u0301")}}, // a combining accent
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(pg::text::charactersNotInWindows1252(text), c.refused) << text.toStdString();
+    }
+}
+
+TEST(Windows1252, RefusedCharactersAreNamedSoThatEveryOneShows)
+{
+    EXPECT_EQ(pg::text::namedCharacters({QStringLiteral(u"☺"), QStringLiteral(u"😀")}),
+              QStringLiteral(u"\"☺\" \"😀\""));
+    EXPECT_EQ(pg::text::namedCharacters({QStringLiteral(u"\u0301"), QStringLiteral(u"\u2003"),
+                                         QStringLiteral(u"\u0081")}),
+              QStringLiteral("U+0301 U+2003 U+0081"));
+}

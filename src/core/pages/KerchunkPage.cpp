@@ -64,9 +64,9 @@ KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
     text(16, QStringLiteral("minuti"));
     text(17, idleProgress);
     text(18, idleProgress);
-    nameBy(LabelKerchunk[13], TextMin[1]);
-    nameBy(LabelKerchunk[0], TextMin[0]);
-    nameBy(LabelKerchunk[15], TextMin[2]);
+    nameBy(LabelKerchunk[13], TextMin[1], QStringLiteral("Minuti di Listen Only dopo 3 agganci e sganci"));
+    nameBy(LabelKerchunk[0], TextMin[0], QStringLiteral("Secondi sotto cui una portante è breve"));
+    nameBy(LabelKerchunk[15], TextMin[2], QStringLiteral("Minuti dopo cui resettare il rilevamento RX Locale"));
     TextMin[1]->setAccessibleDescription(LabelKerchunk[14]->text());
     TextMin[0]->setAccessibleDescription(LabelKerchunk[1]->text());
     TextMin[2]->setAccessibleDescription(LabelKerchunk[16]->text());
@@ -107,6 +107,7 @@ KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
     button(4, QStringLiteral("Resetta adesso"), QStringLiteral("Label3_7"));
     button(5, QStringLiteral("Vedi LOG"), QStringLiteral("Label3_8"));
     SwitchCaption = ImagePulsanteKerchunk[3]->captionLabel();
+    controls::ImageButton::pairSwitch(ImagePulsanteKerchunk[2], ImagePulsanteKerchunk[3]);
     // Drawn as the section on and idle: "Annulla" only shows during a listen-only procedure.
     ImagePulsanteKerchunk[1]->hide();
     ImagePulsanteKerchunk[2]->hide();
@@ -150,6 +151,19 @@ KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
                                    ImagePulsanteKerchunk[4], nullptr, ImagePulsanteKerchunk[5]}),
                     0, 1, 4, 1);
     grid->setRowStretch(3, 1);
+}
+
+QList<QWidget*> KerchunkPage::focusOrder() const
+{
+    return {TextMin[1],
+            TextMin[0],
+            TextMin[2],
+            ImagePulsanteKerchunk[2],
+            ImagePulsanteKerchunk[3],
+            ImagePulsanteKerchunk[0],
+            ImagePulsanteKerchunk[1],
+            ImagePulsanteKerchunk[4],
+            ImagePulsanteKerchunk[5]};
 }
 
 } // namespace pg::core

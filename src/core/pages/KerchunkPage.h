@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +22,9 @@ class KerchunkPage : public QWidget
     Q_OBJECT
 public:
     explicit KerchunkPage(QWidget* parent = nullptr);
+
+    // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
+    QList<QWidget*> focusOrder() const;
 
     // 0: seconds threshold, 1: listen-only minutes, 2: detection-reset minutes.
     std::array<QLineEdit*, 3> TextMin{};

@@ -65,10 +65,10 @@ controls::ImageButton* commandButton(const QString& name, const QString& caption
     return result;
 }
 
-void nameBy(QLabel* label, QWidget* input)
+void nameBy(QLabel* label, QWidget* input, const QString& name)
 {
     label->setBuddy(input);
-    input->setAccessibleName(label->text());
+    input->setAccessibleName(name);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)

@@ -42,9 +42,9 @@ QCheckBox* checkBox(const QString& name, const QString& caption);
 // A command image button whose caption label carries `captionName`.
 controls::ImageButton* commandButton(const QString& name, const QString& caption, const QString& captionName);
 
-// The input is named, for assistive technology and for tests that find controls as a person
-// does, by the label beside it, which also becomes its buddy.
-void nameBy(QLabel* label, QWidget* input);
+// The label beside the input becomes its buddy; the input's accessible name says what it holds,
+// which the words around it in a sentence do not ("Ogni" alone says nothing).
+void nameBy(QLabel* label, QWidget* input, const QString& name);
 
 // Text colour of a label in its normal look; a disabled label still greys out.
 void setTextColor(QWidget* widget, const QColor& color);

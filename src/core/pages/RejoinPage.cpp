@@ -23,14 +23,14 @@ RejoinPage::RejoinPage(QWidget* parent) : QWidget(parent)
     TextNomeConf[1]->setText(QStringLiteral("88"));
     LabelRec[1] =
         label(rec(1), QStringLiteral("minuti controlla la connessione EchoLink del mio Link Radio."));
-    nameBy(LabelRec[0], TextNomeConf[1]);
+    nameBy(LabelRec[0], TextNomeConf[1], QStringLiteral("Minuti tra un controllo e l'altro"));
     TextNomeConf[1]->setAccessibleDescription(LabelRec[1]->text());
 
     LabelRec[2] = label(rec(2), QStringLiteral("Se il mio Link non é connesso sulla Conferenza"));
     TextNomeConf[0] = input(elementName(QStringLiteral("TextNomeConf"), 0), 10, 10, QLatin1Char('0'));
     TextNomeConf[0]->setText(QStringLiteral("*ORBIQUAD*"));
     LabelRec[3] = label(rec(3), QStringLiteral("connettilo su questa Conferenza"));
-    nameBy(LabelRec[2], TextNomeConf[0]);
+    nameBy(LabelRec[2], TextNomeConf[0], QStringLiteral("Conferenza su cui tenere il Link"));
     TextNomeConf[0]->setAccessibleDescription(LabelRec[3]->text());
 
     CheckDiscRec = checkBox(QStringLiteral("CheckDiscRec"),
@@ -64,6 +64,11 @@ RejoinPage::RejoinPage(QWidget* parent) : QWidget(parent)
     report->addWidget(LabelRec[7]);
     report->addWidget(Label1[2]);
     grid->setRowStretch(4, 1);
+}
+
+QList<QWidget*> RejoinPage::focusOrder() const
+{
+    return {TextNomeConf[1], TextNomeConf[0], CheckDiscRec, ImagePulsanteRec};
 }
 
 } // namespace pg::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -22,6 +23,9 @@ class RejoinPage : public QWidget
     Q_OBJECT
 public:
     explicit RejoinPage(QWidget* parent = nullptr);
+
+    // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
+    QList<QWidget*> focusOrder() const;
 
     std::array<QLabel*, 8> LabelRec{};
     // 0: conference name, 1: check period in minutes.

@@ -34,7 +34,7 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     tipo(0, QStringLiteral("Alle ore"));
     tipo(1, QStringLiteral(
                 "disconnetti il mio Link, mettilo in modalità BUSY ed esegui le seguenti operazioni:"));
-    nameBy(LblTipo[0], TxtOra[0]);
+    nameBy(LblTipo[0], TxtOra[0], QStringLiteral("Ora di disconnessione (oo:mm)"));
     TxtOra[0]->setAccessibleDescription(LblTipo[1]->text());
 
     CheckMsgVoc =
@@ -43,7 +43,7 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     TextChat[1] = input(elementName(QStringLiteral("TextChat"), 1), 50, 24, QLatin1Char('n'));
     TextChat[1]->setMaximumWidth(QWIDGETSIZE_MAX);
     TextChat[1]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    nameBy(LblTipo[2], TextChat[1]);
+    nameBy(LblTipo[2], TextChat[1], QStringLiteral("Messaggio testo per la ChatBoard"));
     CheckRec = checkBox(QStringLiteral("CheckRec"), QStringLiteral("Disattiva il controllo Rejoin"));
     CheckClhiudiEcho =
         checkBox(QStringLiteral("CheckClhiudiEcho"), QStringLiteral("Chiudi il programma EchoLink"));
@@ -52,7 +52,7 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
 
     tipo(3, QStringLiteral("Se lascio il programma EchoLink aperto: alle ore"));
     tipo(4, QStringLiteral("riattiva il mio Link e il controllo Rejoin in Conferenza"));
-    nameBy(LblTipo[3], TxtOra[1]);
+    nameBy(LblTipo[3], TxtOra[1], QStringLiteral("Ora di riattivazione (oo:mm)"));
     TxtOra[1]->setAccessibleDescription(LblTipo[4]->text());
 
     LabelOff[1] = label(elementName(QStringLiteral("LabelOff"), 1),
@@ -70,6 +70,7 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     button(1, QStringLiteral("Disattiva questa sezione"), QStringLiteral("Label3_10"));
     button(2, QStringLiteral("Salva"), QStringLiteral("Label3_9"));
     SwitchCaption = ImagePulsanteOff[1]->captionLabel();
+    controls::ImageButton::pairSwitch(ImagePulsanteOff[0], ImagePulsanteOff[1]);
     // Drawn as the section on: only one of the two switch pictures shows at a time.
     ImagePulsanteOff[0]->hide();
 
@@ -100,6 +101,12 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
     info->addWidget(LblInfo[0]);
     info->addWidget(LblInfo[1]);
     grid->setRowStretch(4, 1);
+}
+
+QList<QWidget*> SleepPage::focusOrder() const
+{
+    return {TxtOra[0],  CheckMsgVoc, TextChat[1],         CheckRec,            CheckClhiudiEcho,
+            CheckPC[1], TxtOra[1],   ImagePulsanteOff[0], ImagePulsanteOff[1], ImagePulsanteOff[2]};
 }
 
 } // namespace pg::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -22,6 +23,9 @@ class SleepPage : public QWidget
     Q_OBJECT
 public:
     explicit SleepPage(QWidget* parent = nullptr);
+
+    // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
+    QList<QWidget*> focusOrder() const;
 
     std::array<QLabel*, 5> LblTipo{};
     // 0: switch-off time, 1: reactivation time.

@@ -22,7 +22,7 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
     name(0, QStringLiteral("In forma ciclica, ogni"));
     TxtMinName = input(QStringLiteral("TxtMinName"), 2, 2, QLatin1Char('0'));
     name(1, QStringLiteral("minuti, cambia il dato Name del mio Link con le seguenti righe:"));
-    nameBy(LabelName[0], TxtMinName);
+    nameBy(LabelName[0], TxtMinName, QStringLiteral("Minuti tra un cambio del Name e l'altro"));
     TxtMinName->setAccessibleDescription(LabelName[1]->text());
 
     auto* lines = new QGridLayout;
@@ -34,7 +34,7 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         TxtLabelName[line] =
             input(elementName(QStringLiteral("TxtLabelName"), line), 23, 23, QLatin1Char('W'));
-        nameBy(caption, TxtLabelName[line]);
+        nameBy(caption, TxtLabelName[line], QStringLiteral("Riga %1 del Name").arg(line));
         lines->addWidget(caption, line - 1, 0);
         lines->addWidget(TxtLabelName[line], line - 1, 1);
     }
@@ -48,6 +48,7 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
     button(4, QStringLiteral("Attiva questa sezione"), QStringLiteral("Label3_4_off"));
     button(5, QStringLiteral("Disattiva questa sezione"), QStringLiteral("Label3_4"));
     SwitchCaption = ImagePulsanteName[5]->captionLabel();
+    controls::ImageButton::pairSwitch(ImagePulsanteName[4], ImagePulsanteName[5]);
     // Drawn as the section on: only one of the two switch pictures shows at a time.
     ImagePulsanteName[4]->hide();
 
@@ -58,6 +59,16 @@ TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
         commandColumn({ImagePulsanteName[4], ImagePulsanteName[5], nullptr, ImagePulsanteName[0]}), 0, 1, 2,
         1);
     grid->setRowStretch(2, 1);
+}
+
+QList<QWidget*> TaglinePage::focusOrder() const
+{
+    QList<QWidget*> order{TxtMinName};
+    for (int line = 1; line <= 6; ++line) {
+        order.append(TxtLabelName[std::size_t(line)]);
+    }
+    order.append({ImagePulsanteName[4], ImagePulsanteName[5], ImagePulsanteName[0]});
+    return order;
 }
 
 } // namespace pg::core

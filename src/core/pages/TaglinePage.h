@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -20,6 +21,9 @@ class TaglinePage : public QWidget
     Q_OBJECT
 public:
     explicit TaglinePage(QWidget* parent = nullptr);
+
+    // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
+    QList<QWidget*> focusOrder() const;
 
     // The captions of the six lines are elements 3, 4, 6, 7, 2 and 5, in the order of the lines.
     static constexpr std::array<int, 6> lineCaption{3, 4, 6, 7, 2, 5};

@@ -115,8 +115,9 @@ void KerchunkSection::TextMin_Change(int element)
 void KerchunkSection::switchOn()
 {
     core::KerchunkPage& page = *m_frm.PageKerchunk;
-    view::setButtonShown(page, view::switchOnPicture, false);
+    // The picture that stays shows first, so that the keyboard focus can pass to it.
     view::setButtonShown(page, view::switchOffPicture, true);
+    view::setButtonShown(page, view::switchOnPicture, false);
     view::setSentenceEnabled(page, true);
     view::setInputsEnabled(page, true);
     view::setButtonShown(page, view::saveButton, true);
@@ -163,9 +164,8 @@ void KerchunkSection::switchOff()
 
 void KerchunkSection::save()
 {
-    if (m_frm.state.SectionsEnabled != 1) {
-        return;
-    }
+    // Saved also before the next link check makes the section operative: they are only settings,
+    // and a "Salva" that does nothing leaves the user believing they were kept.
     core::KerchunkPage& page = *m_frm.PageKerchunk;
     const SaveCheck check = checkSaveInputs(page.TextMin[0]->text(), page.TextMin[1]->text(), page.TextMin[2]->text());
     // Each message waits for its "OK"; the inputs change between them as the checks go.
@@ -211,9 +211,7 @@ void KerchunkSection::cancel()
 
 void KerchunkSection::resetNow()
 {
-    if (m_frm.state.SectionsEnabled != 1) {
-        return;
-    }
+    // Acts also before the section is operative: the detection it clears is the user's to clear.
     core::KerchunkPage& page = *m_frm.PageKerchunk;
     LocalRxSeries& series = m_engine.series();
     series.ResetMinuteCount = 0;

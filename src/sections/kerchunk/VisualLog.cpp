@@ -1,6 +1,7 @@
 #include "sections/kerchunk/VisualLog.h"
 
 #include "controls/ImageButton.h"
+#include "controls/WindowPlacement.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "sections/kerchunk/LogListModel.h"
 #include "text/TextRules.h"
@@ -129,13 +130,7 @@ void VisualLog::showEvent(QShowEvent* event)
 
 void VisualLog::centre()
 {
-    const QScreen* screen = parentWidget() != nullptr && parentWidget()->screen() != nullptr
-                                ? parentWidget()->screen()
-                                : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    controls::WindowPlacement::fitAndCentre(this);
 }
 
 void VisualLog::ImageVisualLog_Click(int element)

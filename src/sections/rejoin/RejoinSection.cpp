@@ -111,6 +111,12 @@ void RejoinSection::ImagePulsanteRec_Click()
 {
     core::RejoinPage& page = *m_frm.PageRejoin;
     const qint16 old = m_frm.state.RejoinPeriod;
+    // Written in the 8-bit code page, such a character would come back as another after a restart.
+    const QStringList refused = text::charactersNotInWindows1252(page.TextNomeConf[0]->text());
+    if (!refused.isEmpty()) {
+        showMessage(texts::refusedConferenceCharacters(text::namedCharacters(refused)));
+        return;
+    }
     const SaveCheck check =
         checkSave(page.TextNomeConf[0]->text(), page.TextNomeConf[1]->text(), m_frm.state.StationCallsign);
     if (check.outcome == SaveCheck::Outcome::MissingConference) {

@@ -19,6 +19,12 @@ inline const QString shortPeriodQuestion =
     QStringLiteral("\r\nPer evitare errori sul software EchoLink, non é consigliabile effettuare "
                    "\ril controllo per l'AutoRejoin ogni minuto oppure ogni 2 minuti. "
                    "\rVuoi salvare le impostazioni dei minuti che hai indicato? ");
+// Our own: the conference name holds characters the settings file cannot keep.
+inline QString refusedConferenceCharacters(const QString& named)
+{
+    return QStringLiteral("\r\nIl nome della Conferenza contiene caratteri che non possono essere salvati: ") + named +
+           QStringLiteral(" \rCorreggere il nome e salvare di nuovo. ");
+}
 // Our own: the save could not write its file, or could not ask the node about the link.
 inline QString saveFileError(const QString& error)
 {

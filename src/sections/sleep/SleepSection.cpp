@@ -176,8 +176,9 @@ void SleepSection::activate()
 
 void SleepSection::deactivate()
 {
-    m_page.ImagePulsanteOff[1]->hide();
+    // The picture that stays shows first, so that the keyboard focus can pass to it.
     m_page.ImagePulsanteOff[0]->show();
+    m_page.ImagePulsanteOff[1]->hide();
     for (QLabel* label : m_page.LblTipo) {
         label->setEnabled(false);
     }
@@ -196,6 +197,13 @@ void SleepSection::deactivate()
 
 void SleepSection::save()
 {
+    // Written in the 8-bit code page, such a character would come back as another after a restart.
+    const QStringList refused = text::charactersNotInWindows1252(m_page.TextChat[1]->text());
+    if (!refused.isEmpty()) {
+        notice(texts::refusedChatCharacters(text::namedCharacters(refused)));
+        core::markChanged(m_page.TextChat[1], m_page.ImagePulsanteOff[2]);
+        return;
+    }
     m_page.ImagePulsanteOff[2]->setFrameColor(Qt::black);
 
     const int offStatus = timeCheckStatus(m_page.TxtOra[0]->text());

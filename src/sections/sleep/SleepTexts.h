@@ -103,6 +103,12 @@ inline QString leftOpen(const QString& reactivationTime)
            QStringLiteral("\r\n") + QStringLiteral("il tuo Link é in modalità BUSY, verrà riattivato alle ore ") +
            reactivationTime + QStringLiteral(" e il controllo Rejoin lo connetterà in Conferenza");
 }
+// Our own: the chat text holds characters the settings file cannot keep.
+inline QString refusedChatCharacters(const QString& named)
+{
+    return QStringLiteral("Il messaggio testo per la ChatBoard contiene caratteri che non possono essere salvati: ") +
+           named + QStringLiteral(" \rCorreggere il testo e salvare di nuovo. ");
+}
 inline QString powerOff() { return QStringLiteral("Chiusura di Windows e spegimento del tuo PC..."); }
 
 // Our own: a step whose operation failed says so on its line instead of its usual text.

@@ -49,6 +49,22 @@ bool isAdmittedLine(const QString& line)
     return true;
 }
 
+QStringList refusedCharacters(const QString& line)
+{
+    QStringList refused;
+    const QString visible = withoutTrailingBlanks(composed(line));
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        // A character outside the Basic Multilingual Plane is one character, not two halves.
+        const qsizetype length = visible.at(i).isHighSurrogate() && i + 1 < visible.size() ? 2 : 1;
+        const QString character = visible.mid(i, length);
+        i += length - 1;
+        if ((length == 2 || !isAdmitted(character.at(0))) && !refused.contains(character)) {
+            refused.append(character);
+        }
+    }
+    return refused;
+}
+
 SaveVerdict checkSave(const NameLines& lines, const QString& periodText)
 {
     SaveVerdict verdict;
@@ -69,6 +85,7 @@ SaveVerdict checkSave(const NameLines& lines, const QString& periodText)
         if (!isAdmittedLine(lines[std::size_t(position - 1)])) {
             verdict.kind = SaveVerdict::Kind::RefusedCharacter;
             verdict.line = position;
+            verdict.refused = refusedCharacters(lines[std::size_t(position - 1)]);
             return verdict;
         }
     }

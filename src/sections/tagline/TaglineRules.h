@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -25,12 +26,15 @@ QString composed(const QString& text);
 bool isAdmitted(QChar c);
 // Every character of the line (taken composed and without trailing blanks) is admitted.
 bool isAdmittedLine(const QString& line);
+// The characters of the line that are not admitted, each once, in the order they appear.
+QStringList refusedCharacters(const QString& line);
 
 struct SaveVerdict
 {
     enum class Kind { Accepted, NoLine, PeriodTooShort, RefusedCharacter };
     Kind kind = Kind::Accepted;
     int line = 0;      // the refused line, 1..6
+    QStringList refused; // its characters that are not admitted
     qint16 period = 0; // the period to store, when accepted
 };
 

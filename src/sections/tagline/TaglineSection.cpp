@@ -61,8 +61,9 @@ void TaglineSection::ImagePulsanteName_Click(int index)
 
 void TaglineSection::setSectionOn(bool on)
 {
-    m_page.ImagePulsanteName[buttonDeactivate]->setVisible(on);
-    m_page.ImagePulsanteName[buttonActivate]->setVisible(!on);
+    // The picture that stays shows first, so that the keyboard focus can pass to it.
+    m_page.ImagePulsanteName[on ? buttonDeactivate : buttonActivate]->show();
+    m_page.ImagePulsanteName[on ? buttonActivate : buttonDeactivate]->hide();
     for (int line = 1; line <= lineCount; ++line) {
         m_page.TxtLabelName[std::size_t(line)]->setEnabled(on);
     }
@@ -93,7 +94,8 @@ void TaglineSection::save()
         showNotice(texts::periodTooShort());
         return;
     case SaveVerdict::Kind::RefusedCharacter:
-        showNotice(texts::refusedCharacter(verdict.line));
+        showNotice(texts::refusedCharacter(verdict.line) +
+                   texts::refusedCharacters(text::namedCharacters(verdict.refused)));
         return;
     case SaveVerdict::Kind::Accepted:
         break;

@@ -25,6 +25,11 @@ inline QString refusedCharacter(int line)
     return QStringLiteral("Errore nella riga ") + QString::number(line) +
            QStringLiteral("° -> carattere non ammesso. ");
 }
+// Our own second line: which characters, so the user need not guess.
+inline QString refusedCharacters(const QString& named)
+{
+    return QStringLiteral("\rCaratteri non ammessi: ") + named + QStringLiteral(" ");
+}
 
 // The settings file could not be read or replaced; the operating system's reason follows.
 

@@ -412,17 +412,32 @@ TEST_F(KerchunkTest, SaveShowsItsMessagesInOrderAndWritesTheFile)
     EXPECT_TRUE(frm->TimerLO.isActive());
 }
 
-TEST_F(KerchunkTest, SaveAndResetDoNothingWhileTheLinkIsDown)
+// Switched on while connected, the section waits for the next link check to become operative; a
+// command pressed meanwhile still acts, it never does nothing without a word.
+TEST_F(KerchunkTest, SaveAndResetActBeforeTheSectionIsOperative)
 {
-    startOn();
-    node.dropLink();
+    putDataFile(QStringLiteral("ponte_kc.dat"), "3\r\n5\r\n10\r\n");
+    putDataFile(QStringLiteral("opz.dat"), "0\r\n0\r\n0\r\n0\r\n");
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(node.stationConnects("*TEST*"));
+    click(2);
     ASSERT_EQ(state.SectionsEnabled, 0);
+
     page().TextMin[0]->setText(QStringLiteral("2"));
+    page().TextMin[1]->setText(QStringLiteral("7"));
     click(0);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\n") + texts::thresholdRange());
+    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n7\r\n10\r\n"));
+    EXPECT_EQ(page().TextMin[0]->text(), QStringLiteral("3"));
+
+    messages.clear();
+    node.setListenOnlyByUser(true);
+    messages.reply(core::replyYes);
     click(4);
-    EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n10\r\n"));
-    EXPECT_EQ(page().TextMin[0]->text(), QStringLiteral("2"));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindQuestion);
+    EXPECT_FALSE(node.state().listenOnly);
 }
 
 TEST_F(KerchunkTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)

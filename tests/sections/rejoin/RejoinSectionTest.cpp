@@ -279,6 +279,21 @@ TEST_F(RejoinSectionTest, ASaveThatCannotWriteKeepsTheOldFileAndSettings)
     EXPECT_EQ(saveFrame(), QColor(255, 0, 0));
 }
 
+TEST_F(RejoinSectionTest, AConferenceTheFileCannotHoldIsRefusedByName)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 4));
+    const QByteArray before = fileBytes();
+    conferenceInput()->setText(QStringLiteral(u"*ŁÓDŹ*"));
+    save();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().at(0).MsgBody,
+              QStringLiteral(u"\r\nIl nome della Conferenza contiene caratteri che non possono essere salvati: "
+                             u"\"Ł\" \"Ź\" \rCorreggere il nome e salvare di nuovo. "));
+    EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
+}
+
 TEST_F(RejoinSectionTest, AHostErrorDuringTheSave)
 {
     ASSERT_TRUE(startWith("*ITALINK*", 4));

@@ -199,6 +199,29 @@ TEST_F(SleepSectionTest, SaveRefusesTheCurrentMinuteAndWritesNothing)
     }
 }
 
+// The settings file is 8-bit: a character it cannot hold would come back as another after a
+// restart, so the save refuses it and names it.
+TEST_F(SleepSectionTest, AChatTextTheFileCannotHoldIsRefusedByName)
+{
+    const QByteArray file("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
+    startConnected(file);
+    page().TextChat[1]->setText(QStringLiteral(u"Buonanotte \u263A a tutti \U0001F319 \u263A"));
+    page().ImagePulsanteOff[2]->click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral(u"\r\nIl messaggio testo per la ChatBoard contiene caratteri che non possono essere "
+                             u"salvati: \"\u263A\" \"\U0001F319\" \rCorreggere il testo e salvare di nuovo. "));
+    EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Sleep"));
+    EXPECT_EQ(settingsFile(), file);
+    EXPECT_EQ(page().ImagePulsanteOff[2]->frameColor(), QColor(255, 0, 0));
+
+    messages.clear();
+    page().TextChat[1]->setText(QStringLiteral(u"Buonanotte a tutti, è l'ora \u20AC"));
+    page().ImagePulsanteOff[2]->click();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(settingsFile(), QByteArray("22:00\r\n0\r\nBuonanotte a tutti, \xE8 l'ora \x80\r\n0\r\n0\r\n1\r\n08:00\r\n"));
+}
+
 TEST_F(SleepSectionTest, SwitchingOffAndOnFollowsTheCaptionAndIsStored)
 {
     startConnected("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");

@@ -224,9 +224,13 @@ TEST_F(TaglineSectionTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
         {six({u"Nuovo"}), "ab", QStringLiteral("\r\nL'indicazione dei minuti é errata: minimo 1 minuto. "),
          "1"},
         {six({u"Nuovo", u"", u"Perch\u00E9 no"}), "4",
-         QStringLiteral("\r\nErrore nella riga 3° -> carattere non ammesso. "), "4"},
+         QStringLiteral(u"\r\nErrore nella riga 3° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "), "4"},
         {six({u"", u"", u"", u"", u"", u"e\u0301"}), "4",
-         QStringLiteral("\r\nErrore nella riga 6° -> carattere non ammesso. "), "4"},
+         QStringLiteral(u"\r\nErrore nella riga 6° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "), "4"},
+        {six({u"Nuovo", u"Espa\u00F1a \U0001F600 \u00F1 \u2603"}), "4",
+         QStringLiteral(u"\r\nErrore nella riga 2° -> carattere non ammesso. "
+                        u"\rCaratteri non ammessi: \"\u00F1\" \"\U0001F600\" \"\u2603\" "),
+         "4"},
     };
     const QByteArray file("2\r\nUno\r\nDue\r\n");
     ASSERT_TRUE(startWith(file));

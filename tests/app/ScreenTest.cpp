@@ -1,0 +1,350 @@
+#include "app/Sections.h"
+#include "app/SimulatedWorld.h"
+#include "controls/ImageButton.h"
+#include "controls/WindowAccessibility.h"
+#include "controls/WindowPlacement.h"
+#include "core/MessageDialog.h"
+#include "core/Start.h"
+#include "core/pages/KerchunkPage.h"
+#include "core/pages/RejoinPage.h"
+#include "core/pages/SleepPage.h"
+#include "core/pages/TaglinePage.h"
+#include "sections/kerchunk/LogSnapshot.h"
+#include "sections/kerchunk/VisualLog.h"
+
+#include "MainWindowFixture.h"
+
+#include <QAccessible>
+#include <cstdlib>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// These tests drive the real main window, with every section on it, on the screen the offscreen
+// platform is given (ctest runs them on 1024x600, on 1366x768 at 125 % and on 2560x1600 at 200 %).
+
+using namespace pg;
+using controls::WindowPlacement;
+
+namespace {
+
+const char* const pageNames[4] = {"Rejoin", "Kerchunk", "Sleep", "Tagline"};
+
+QString nameOf(const QWidget* widget)
+{
+    return widget == nullptr ? QStringLiteral("(nessuno)") : widget->objectName();
+}
+
+class ScreenTest : public test::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        controls::installWindowAccessibility();
+        putVoiceFile();
+    }
+    void TearDown() override
+    {
+        if (frm != nullptr) {
+            frm->hide();
+        }
+    }
+    void installSections() override { sections = app::installSections(*frm, *linkMonitor); }
+
+    QRect area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // The program as a user finds it: every section switched on, the link up and checked.
+    void startConnected()
+    {
+        QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
+        ASSERT_TRUE(opz.open(QIODevice::WriteOnly));
+        opz.write("1\r\n1\r\n1\r\n0\r\n");
+        opz.close();
+        ASSERT_TRUE(startProgram());
+        ASSERT_TRUE(node.stationConnects("*TEST*"));
+        linkMonitor->TimerControllo_Timer();
+        ASSERT_EQ(state.SectionsEnabled, 1);
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    }
+
+    QList<QWidget*> pageOrder(int page) const
+    {
+        switch (page) {
+        case 0:
+            return frm->PageRejoin->focusOrder();
+        case 1:
+            return frm->PageKerchunk->focusOrder();
+        case 2:
+            return frm->PageSleep->focusOrder();
+        default:
+            return frm->PageTagline->focusOrder();
+        }
+    }
+
+    // What Tab should visit with the page open: the menu entries shown, then the page's controls
+    // that can be used now, in reading order.
+    QList<QWidget*> expectedTabOrder(int page) const
+    {
+        QList<QWidget*> order;
+        for (QWidget* entry : frm->ImagePulsanteMain) {
+            if (entry->isVisible() && entry->isEnabled()) {
+                order.append(entry);
+            }
+        }
+        for (QWidget* control : pageOrder(page)) {
+            if (control->isVisible() && control->isEnabled()) {
+                order.append(control);
+            }
+        }
+        return order;
+    }
+
+    QWidget* press(Qt::Key key)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : frm.get(), key);
+        return QApplication::focusWidget();
+    }
+
+    std::vector<std::unique_ptr<QObject>> sections;
+};
+
+TEST_F(ScreenTest, TheMainWindowOpensWhollyOnTheAvailableAreaWithItsTitleBarOnScreen)
+{
+    startConnected();
+    const QRect outer = WindowPlacement::outerRect(frm.get());
+    EXPECT_TRUE(area().contains(outer)) << "area " << area().width() << "x" << area().height() << ", window at "
+                                        << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                        << outer.height();
+    // Centred on the available area.
+    EXPECT_LE(std::abs((outer.left() - area().left()) - (area().right() - outer.right())), 1);
+    EXPECT_LE(std::abs((outer.top() - area().top()) - (area().bottom() - outer.bottom())), 1);
+    // Nothing in the layout can push the window past the screen later.
+    const QSize room = area().size().shrunkBy(WindowPlacement::frameMargins(frm.get()));
+    EXPECT_LE(frm->minimumSizeHint().width(), room.width());
+    EXPECT_LE(frm->minimumSizeHint().height(), room.height());
+}
+
+TEST_F(ScreenTest, EveryControlOfEveryPageComesIntoViewWhenItHasTheFocus)
+{
+    startConnected();
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(pageNames[page]);
+        frm->ImagePulsanteMain_Click(page);
+        ASSERT_EQ(frm->SSTab1->currentIndex(), page);
+        for (QWidget* control : pageOrder(page)) {
+            if (!control->isVisible() || !control->isEnabled()) {
+                continue;
+            }
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), control) << nameOf(control).toStdString();
+            const QRect onWindow(control->mapTo(frm.get(), QPoint(0, 0)), control->size());
+            QWidget* viewport = frm->PageArea->viewport();
+            const QRect shown(viewport->mapTo(frm.get(), QPoint(0, 0)), viewport->size());
+            EXPECT_TRUE(shown.contains(onWindow)) << nameOf(control).toStdString() << " is out of view";
+            EXPECT_TRUE(frm->rect().contains(onWindow)) << nameOf(control).toStdString();
+        }
+    }
+}
+
+TEST_F(ScreenTest, TabAndShiftTabVisitEveryControlInReadingOrderWithoutATrap)
+{
+    startConnected();
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(pageNames[page]);
+        frm->ImagePulsanteMain_Click(page);
+        const QList<QWidget*> expected = expectedTabOrder(page);
+        ASSERT_GT(expected.size(), 6);
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> forward{QApplication::focusWidget()};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            forward.append(press(Qt::Key_Tab));
+        }
+        // Round the whole window and back to the first menu entry.
+        EXPECT_EQ(forward.mid(0, expected.size()), expected);
+        EXPECT_EQ(forward.last(), expected.first()) << "after " << nameOf(expected.last()).toStdString()
+                                                    << " Tab went to " << nameOf(forward.last()).toStdString();
+        QList<QWidget*> backward;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            backward.prepend(press(Qt::Key_Backtab));
+        }
+        EXPECT_EQ(backward, expected);
+        for (QWidget* visited : forward) {
+            EXPECT_TRUE(visited != nullptr && visited->isVisible()) << nameOf(visited).toStdString();
+        }
+    }
+}
+
+TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
+{
+    startConnected();
+    struct Case
+    {
+        int entry;
+        Qt::Key key;
+        const char* firstInput;
+    };
+    const Case cases[] = {{1, Qt::Key_Return, "TextMin_1"},
+                          {2, Qt::Key_Space, "TxtOra_0"},
+                          {3, Qt::Key_Enter, "TxtMinName"},
+                          {0, Qt::Key_Return, "TextNomeConf_1"}};
+    for (const Case& c : cases) {
+        frm->ImagePulsanteMain[std::size_t(c.entry)]->setFocus(Qt::TabFocusReason);
+        press(c.key);
+        EXPECT_EQ(frm->SSTab1->currentIndex(), c.entry);
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), QString::fromLatin1(c.firstInput));
+    }
+
+    // A section switch works from the keyboard too, and the focus stays on the switch as its
+    // picture changes, so the same key turns the section back.
+    struct Switch
+    {
+        int page;
+        controls::ImageButton* off;
+        controls::ImageButton* on;
+        const qint16* flag;
+    };
+    const Switch switches[] = {
+        {1, frm->PageKerchunk->ImagePulsanteKerchunk[3], frm->PageKerchunk->ImagePulsanteKerchunk[2],
+         &state.KerchunkActive},
+        {2, frm->PageSleep->ImagePulsanteOff[1], frm->PageSleep->ImagePulsanteOff[0], &state.SleepActive},
+        {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4], &state.TaglineActive},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(pageNames[s.page]);
+        frm->ImagePulsanteMain_Click(s.page);
+        s.off->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+        EXPECT_EQ(*s.flag, 0);
+        EXPECT_EQ(QApplication::focusWidget(), s.on) << nameOf(QApplication::focusWidget()).toStdString();
+        press(Qt::Key_Space);
+        EXPECT_EQ(*s.flag, 1);
+        EXPECT_EQ(QApplication::focusWidget(), s.off) << nameOf(QApplication::focusWidget()).toStdString();
+    }
+}
+
+TEST_F(ScreenTest, F1OpensTheGuide)
+{
+    QFile guide(programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf")));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    startConnected();
+    frm->ImagePulsanteMain_Click(2);
+    press(Qt::Key_F1);
+    EXPECT_EQ(system.openedDocuments, QStringList{guide.fileName()});
+}
+
+TEST_F(ScreenTest, TheMenuMarksThePageShownForTheEyeAndForAScreenReader)
+{
+    startConnected();
+    for (int page : {2, 0, 3, 1}) {
+        frm->ImagePulsanteMain_Click(page);
+        for (int entry = 0; entry < 4; ++entry) {
+            QWidget* button = frm->ImagePulsanteMain[std::size_t(entry)];
+            QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(reading, nullptr);
+            EXPECT_EQ(bool(reading->state().checked), entry == page) << pageNames[page] << " entry " << entry;
+            EXPECT_EQ(frm->ImagePulsanteMain[std::size_t(entry)]->isChecked(), entry == page);
+        }
+    }
+    // Clicking the page shown again keeps it marked.
+    frm->ImagePulsanteMain[1]->click();
+    EXPECT_TRUE(frm->ImagePulsanteMain[1]->isChecked());
+}
+
+TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
+{
+    startConnected();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(frm.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), frm->windowTitle());
+    for (QWidget* control : frm->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(reading, nullptr);
+        EXPECT_FALSE(reading->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(control).toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->PageTagline->TxtLabelName[1])->text(QAccessible::Name),
+              QStringLiteral("Riga 1 del Name"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->PageRejoin->TextNomeConf[1])->text(QAccessible::Name),
+              QStringLiteral("Minuti tra un controllo e l'altro"));
+}
+
+TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)
+{
+    {
+        core::Start start(services, state);
+        start.show();
+        EXPECT_TRUE(area().contains(WindowPlacement::outerRect(&start))) << "start-up window";
+        start.ImagePulsanteStart_Click();
+    }
+    {
+        QString longBody = QStringLiteral("\r\n");
+        for (int i = 0; i < 12; ++i) {
+            longBody += QStringLiteral("Una riga lunga di un messaggio che deve andare a capo da sola. \r");
+        }
+        core::MessageDialog dialog(core::MessageCall::notice(longBody));
+        dialog.adjustSize();
+        WindowPlacement::fitAndCentre(&dialog);
+        dialog.show();
+        EXPECT_TRUE(area().contains(WindowPlacement::outerRect(&dialog))) << "message box";
+    }
+    {
+        const QString path = dataDir.filePath(QStringLiteral("Log_Ponte_Kerchunk.txt"));
+        QFile log(path);
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("24/03/2025 ore 21:15:07 - una riga\r\n");
+        log.close();
+        kerchunk::VisualLog viewer(path, kerchunk::LogSnapshot::read(path), messages);
+        viewer.show();
+        EXPECT_TRUE(area().contains(WindowPlacement::outerRect(&viewer))) << "log viewer";
+    }
+}
+
+TEST_F(ScreenTest, TheSimulatedNodeNeverHidesBehindTheMainWindowAndClosingOnlyHidesIt)
+{
+    QTemporaryDir nodeDir;
+    app::SimulatedWorld world(nodeDir.path(), programDir.path(), clock);
+    ASSERT_TRUE(world.start(QString(), messages).isEmpty());
+    startConnected();
+    world.placeBeside(frm.get());
+    QWidget* nodeWindow = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("SimulatedNodeWindow")) {
+            nodeWindow = window;
+        }
+    }
+    ASSERT_NE(nodeWindow, nullptr);
+    const QRect main = WindowPlacement::outerRect(frm.get());
+    const QRect beside = WindowPlacement::outerRect(nodeWindow);
+    if (nodeWindow->isMinimized()) {
+        EXPECT_GT(main.width() + beside.width(), area().width()) << "minimised although both fit";
+    } else {
+        EXPECT_FALSE(main.intersects(beside));
+        EXPECT_TRUE(area().contains(main));
+        EXPECT_TRUE(area().contains(beside));
+    }
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(nodeWindow);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->role(), QAccessible::Window);
+
+    nodeWindow->showNormal();
+    nodeWindow->close();
+    EXPECT_TRUE(nodeWindow->isHidden());
+    world.showWindow();
+    EXPECT_TRUE(nodeWindow->isVisible());
+    nodeWindow->close();
+    EXPECT_TRUE(nodeWindow->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,414 @@
+// Screenshots of every window of the program as a person sees them: run under a real X server
+// with a window manager (tests/app/shots.sh). Not a test: it drives the real windows through
+// the paths a user takes and grabs the whole screen, window frames included, at each step.
+
+#include "app/Sections.h"
+#include "controls/ImageButton.h"
+#include "controls/WindowAccessibility.h"
+#include "controls/WindowPlacement.h"
+#include "core/FrmMain.h"
+#include "core/Journal.h"
+#include "core/MessageDialog.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/SimulatedSystemServices.h"
+#include "core/Start.h"
+#include "core/pages/KerchunkPage.h"
+#include "core/pages/RejoinPage.h"
+#include "core/pages/SleepPage.h"
+#include "core/pages/TaglinePage.h"
+#include "host/Clock.h"
+#include "host/SimulatedHost.h"
+#include "host/SimulatedNode.h"
+#include "host/SimulatedNodeDriver.h"
+#include "host/SimulatedNodeWindow.h"
+#include "link/LinkMonitor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <deque>
+
+using namespace pg;
+
+namespace {
+
+QString g_out;
+QString g_prefix;
+int g_count = 0;
+
+void settle(int ms = 350)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qSleep(10);
+    }
+}
+
+void shot(const QString& name)
+{
+    settle();
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString file = QStringLiteral("%1/%2_%3_%4.png")
+                             .arg(g_out, g_prefix)
+                             .arg(++g_count, 2, 10, QLatin1Char('0'))
+                             .arg(name);
+    screen.save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+// Shows every message as the program does, grabs the screen with it, then answers it.
+class ShotMessages : public core::MessageService
+{
+public:
+    qint16 ShowMessage(const core::MessageCall& call) override
+    {
+        core::MessageDialog dialog(call, QApplication::activeWindow());
+        dialog.adjustSize();
+        controls::WindowPlacement::fitAndCentre(&dialog);
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+        shot(QStringLiteral("msg-") + (names.empty() ? QStringLiteral("message") : names.front()));
+        if (!names.empty()) {
+            names.pop_front();
+        }
+        const qint16 reply = replies.empty() ? 0 : replies.front();
+        if (!replies.empty()) {
+            replies.pop_front();
+        }
+        dialog.hide();
+        return reply;
+    }
+    // The names of the next messages, in the order they will come; and the replies to them.
+    void expect(std::initializer_list<const char*> next)
+    {
+        for (const char* n : next) {
+            names.push_back(QString::fromLatin1(n));
+        }
+    }
+    std::deque<QString> names;
+    std::deque<qint16> replies;
+};
+
+// Grabs the screen with the modal window that the action opens, then closes it.
+void withModal(const QString& name, const std::function<void()>& action)
+{
+    QTimer::singleShot(0, [name] {
+        settle(500);
+        shot(name);
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    action();
+}
+
+void type(QLineEdit* input, const QString& text)
+{
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClick(input, Qt::Key_Delete);
+    QTest::keyClicks(input, text);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    controls::installWindowAccessibility();
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    if (argc < 3) {
+        std::fprintf(stderr, "uso: ponteguard_shots CARTELLA PREFISSO\n");
+        return 2;
+    }
+    g_out = QString::fromLocal8Bit(argv[1]);
+    g_prefix = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(g_out);
+
+    QTemporaryDir dataDir;
+    QTemporaryDir programDir;
+    QDir(programDir.path()).mkpath(QStringLiteral("fv"));
+    {
+        QFile voice(programDir.filePath(QStringLiteral("fv/MSG_OFF.WAV")));
+        voice.open(QIODevice::WriteOnly);
+        voice.write(QByteArray(64, '\x80'));
+    }
+    const QDateTime evening(QDate(2026, 12, 11), QTime(21, 30));
+    host::FakeClock clock{host::Clock::TimePoint(std::chrono::milliseconds(evening.toMSecsSinceEpoch()))};
+    host::SimulatedNodeSetup setup;
+    setup.callsign = "QX1GG-L";
+    setup.name = "Link di prova";
+    setup.location = "Collina";
+    setup.conferences = {"*TEST*", "*ITALINK*"};
+    setup.stations = {"QX2BBB-L", "QX2CC-R"};
+    host::SimulatedNode node(setup, clock);
+    host::SimulatedHost hostFactory(node);
+    host::SimulatedNodeDriver driver(node);
+    host::SimulatedNodeWindow nodeWindow(driver);
+    core::SimulatedSystemServices system(node, programDir.path());
+    ShotMessages messages;
+    core::Journal journal(clock, dataDir.path());
+    core::Services services{hostFactory, clock, messages, system, dataDir.path(), journal};
+    core::SharedState state;
+
+    {
+        QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
+        opz.open(QIODevice::WriteOnly);
+        opz.write("1\r\n1\r\n1\r\n0\r\n");
+    }
+    core::FrmMain frm(services, state);
+    link::LinkMonitor linkMonitor(frm);
+    const auto sections = app::installSections(frm, linkMonitor);
+    frm.hooks.pause = [](int) {};
+    frm.hooks.runStartWindow = [&] {
+        core::Start start(services, state, &frm);
+        start.TimerAvvioSoft.stop();
+        start.show();
+        shot(QStringLiteral("start-logo"));
+        start.TimerAvvioSoft_Timer();
+        start.TimerStart.stop();
+        shot(QStringLiteral("start-probe"));
+        start.TimerStart_Timer();
+        start.TimerRit.stop();
+        shot(QStringLiteral("start-ready"));
+        start.TimerRit_Timer();
+    };
+    frm.Form_Load();
+    frm.TimerControllo.stop(); // the shots decide when the link is checked
+    settle(600);
+
+    const char* const pages[4] = {"rejoin", "kerchunk", "sleep", "tagline"};
+    // Disconnected: the program locks the sections and shows the Rejoin page; the others are
+    // shown here as the locked pages stand.
+    for (int page = 0; page < 4; ++page) {
+        frm.OpenSection(page);
+        shot(QStringLiteral("page-%1-disconnected").arg(QString::fromLatin1(pages[page])));
+    }
+    frm.OpenSection(0);
+    node.stationConnects("*TEST*");
+    linkMonitor.TimerControllo_Timer();
+    for (int page = 0; page < 4; ++page) {
+        frm.ImagePulsanteMain_Click(page);
+        shot(QStringLiteral("page-%1-connected").arg(QString::fromLatin1(pages[page])));
+    }
+
+    // The simulated node's window, where it goes beside the main window.
+    nodeWindow.show();
+    {
+        QRect main = controls::WindowPlacement::outerRect(&frm);
+        QRect beside = controls::WindowPlacement::outerRect(&nodeWindow);
+        if (controls::WindowPlacement::sideBySide(main, beside, controls::WindowPlacement::availableArea(&frm))) {
+            frm.move(main.topLeft());
+            nodeWindow.move(beside.topLeft());
+            shot(QStringLiteral("node-window-beside"));
+        } else {
+            nodeWindow.showMinimized();
+            settle();
+            nodeWindow.showNormal();
+            nodeWindow.raise();
+            shot(QStringLiteral("node-window-shown-from-menu"));
+        }
+        nodeWindow.hide();
+        controls::WindowPlacement::fitAndCentre(&frm);
+    }
+
+    // Rejoin.
+    core::RejoinPage& rejoin = *frm.PageRejoin;
+    frm.ImagePulsanteMain_Click(0);
+    type(rejoin.TextNomeConf[0], QString());
+    messages.expect({"rejoin-missing-conference"});
+    rejoin.ImagePulsanteRec->click();
+    type(rejoin.TextNomeConf[0], QStringLiteral("*TEST*"));
+    type(rejoin.TextNomeConf[1], QStringLiteral("0"));
+    messages.expect({"rejoin-invalid-period"});
+    rejoin.ImagePulsanteRec->click();
+    type(rejoin.TextNomeConf[1], QStringLiteral("1"));
+    messages.expect({"rejoin-short-period-question"});
+    messages.replies.push_back(core::replyNo);
+    rejoin.ImagePulsanteRec->click();
+    rejoin.TextNomeConf[0]->setText(QStringLiteral(u"*\u0141\u00D3D\u0179*"));
+    messages.expect({"rejoin-refused-characters"});
+    rejoin.ImagePulsanteRec->click();
+    type(rejoin.TextNomeConf[0], QStringLiteral("*TEST*"));
+    type(rejoin.TextNomeConf[1], QStringLiteral("5"));
+    QFile::remove(dataDir.filePath(QStringLiteral("ponte_rj.dat")));
+    QDir(dataDir.path()).mkdir(QStringLiteral("ponte_rj.dat"));
+    messages.expect({"rejoin-file-not-saved"});
+    rejoin.ImagePulsanteRec->click();
+    QDir(dataDir.path()).rmdir(QStringLiteral("ponte_rj.dat"));
+    node.injectFault("IsConnectedTo", 5, 1);
+    messages.expect({"rejoin-host-error"});
+    rejoin.ImagePulsanteRec->click();
+
+    // Kerchunk.
+    core::KerchunkPage& kerchunk = *frm.PageKerchunk;
+    frm.ImagePulsanteMain_Click(1);
+    messages.expect({"kerchunk-log-missing"});
+    kerchunk.ImagePulsanteKerchunk[5]->click();
+    type(kerchunk.TextMin[0], QStringLiteral("2"));
+    type(kerchunk.TextMin[1], QStringLiteral("40"));
+    type(kerchunk.TextMin[2], QStringLiteral("5"));
+    shot(QStringLiteral("page-kerchunk-unsaved-marks"));
+    messages.expect({"kerchunk-threshold-range", "kerchunk-listen-only-range", "kerchunk-reset-after-listen-only"});
+    kerchunk.ImagePulsanteKerchunk[0]->click();
+    type(kerchunk.TextMin[2], QStringLiteral("40"));
+    messages.expect({"kerchunk-reset-range", "kerchunk-reset-after-listen-only-again"});
+    kerchunk.ImagePulsanteKerchunk[0]->click();
+    QFile::remove(dataDir.filePath(QStringLiteral("ponte_kc.dat")));
+    QDir(dataDir.path()).mkdir(QStringLiteral("ponte_kc.dat"));
+    messages.expect({"kerchunk-file-not-saved"});
+    kerchunk.ImagePulsanteKerchunk[0]->click();
+    QDir(dataDir.path()).rmdir(QStringLiteral("ponte_kc.dat"));
+    type(kerchunk.TextMin[2], QStringLiteral("10"));
+    kerchunk.ImagePulsanteKerchunk[0]->click();
+    node.setListenOnlyByUser(true);
+    messages.expect({"kerchunk-reset-listen-only-question"});
+    messages.replies.push_back(core::replyYes);
+    kerchunk.ImagePulsanteKerchunk[4]->click();
+    // A series of three short local receives: the listen-only procedure and its log record.
+    for (int i = 0; i < 3; ++i) {
+        node.setLocalReceive(true);
+        node.setLocalReceive(false);
+        settle(100);
+    }
+    shot(QStringLiteral("page-kerchunk-listen-only-procedure"));
+    withModal(QStringLiteral("log-viewer"), [&] { kerchunk.ImagePulsanteKerchunk[5]->click(); });
+    messages.expect({"kerchunk-switch-off-during-procedure"});
+    kerchunk.ImagePulsanteKerchunk[3]->click();
+    kerchunk.ImagePulsanteKerchunk[2]->click();
+
+    // Sleep.
+    core::SleepPage& sleep = *frm.PageSleep;
+    frm.ImagePulsanteMain_Click(2);
+    type(sleep.TxtOra[1], QStringLiteral("08:00"));
+    type(sleep.TxtOra[0], QStringLiteral("7:30"));
+    messages.expect({"sleep-off-format"});
+    sleep.ImagePulsanteOff[2]->click();
+    type(sleep.TxtOra[0], QStringLiteral("24:00"));
+    messages.expect({"sleep-off-range"});
+    sleep.ImagePulsanteOff[2]->click();
+    messages.expect({"sleep-off-is-now-typed"});
+    type(sleep.TxtOra[0], QStringLiteral("21:30"));
+    messages.expect({"sleep-off-is-now-at-save"});
+    sleep.ImagePulsanteOff[2]->click();
+    messages.expect({"sleep-off-is-reactivation-typed"});
+    type(sleep.TxtOra[0], QStringLiteral("08:00"));
+    type(sleep.TxtOra[0], QStringLiteral("23:00"));
+    type(sleep.TxtOra[1], QStringLiteral("8:0"));
+    messages.expect({"sleep-on-format"});
+    sleep.ImagePulsanteOff[2]->click();
+    type(sleep.TxtOra[1], QStringLiteral("25:00"));
+    messages.expect({"sleep-on-range"});
+    sleep.ImagePulsanteOff[2]->click();
+    messages.expect({"sleep-on-is-now-typed"});
+    type(sleep.TxtOra[1], QStringLiteral("21:30"));
+    messages.expect({"sleep-on-is-now-at-save"});
+    sleep.ImagePulsanteOff[2]->click();
+    messages.expect({"sleep-on-is-switch-off-typed"});
+    type(sleep.TxtOra[1], QStringLiteral("23:00"));
+    type(sleep.TxtOra[1], QStringLiteral("07:00"));
+    sleep.TextChat[1]->setText(QStringLiteral(u"Buonanotte \u263A a tutti"));
+    messages.expect({"sleep-refused-characters"});
+    sleep.ImagePulsanteOff[2]->click();
+    type(sleep.TextChat[1], QStringLiteral("Buonanotte a tutti"));
+    QFile::remove(dataDir.filePath(QStringLiteral("ponte_sl.dat")));
+    QDir(dataDir.path()).mkdir(QStringLiteral("ponte_sl.dat"));
+    messages.expect({"sleep-file-not-saved"});
+    sleep.ImagePulsanteOff[2]->click();
+    QDir(dataDir.path()).rmdir(QStringLiteral("ponte_sl.dat"));
+    sleep.ImagePulsanteOff[2]->click();
+    shot(QStringLiteral("page-sleep-saved"));
+
+    // Tagline.
+    core::TaglinePage& tagline = *frm.PageTagline;
+    frm.ImagePulsanteMain_Click(3);
+    for (int line = 1; line <= 6; ++line) {
+        type(tagline.TxtLabelName[std::size_t(line)], QString());
+    }
+    messages.expect({"tagline-no-line"});
+    tagline.ImagePulsanteName[0]->click();
+    type(tagline.TxtLabelName[1], QStringLiteral("Link di prova"));
+    type(tagline.TxtMinName, QStringLiteral("0"));
+    messages.expect({"tagline-period-too-short"});
+    tagline.ImagePulsanteName[0]->click();
+    type(tagline.TxtMinName, QStringLiteral("3"));
+    tagline.TxtLabelName[2]->setText(QStringLiteral(u"Perch\u00E9 no \u263A"));
+    messages.expect({"tagline-refused-characters"});
+    tagline.ImagePulsanteName[0]->click();
+    type(tagline.TxtLabelName[2], QStringLiteral("Ciao a tutti"));
+    QFile::remove(dataDir.filePath(QStringLiteral("ponte_tl.dat")));
+    QDir(dataDir.path()).mkdir(QStringLiteral("ponte_tl.dat"));
+    messages.expect({"tagline-file-not-saved"});
+    tagline.ImagePulsanteName[0]->click();
+    QDir(dataDir.path()).rmdir(QStringLiteral("ponte_tl.dat"));
+    tagline.ImagePulsanteName[0]->click();
+
+    // The main window's own messages.
+    messages.expect({"guide-not-found"});
+    frm.ImagePulsanteMain_Click(4);
+    QFile::remove(dataDir.filePath(QStringLiteral("opz.dat")));
+    QDir(dataDir.path()).mkdir(QStringLiteral("opz.dat"));
+    messages.expect({"options-not-saved"});
+    frm.ImagePulsanteMain_Click(3);
+    tagline.ImagePulsanteName[5]->click();
+    QDir(dataDir.path()).rmdir(QStringLiteral("opz.dat"));
+    tagline.ImagePulsanteName[4]->click();
+    node.injectFault("GetConnectionCount", 5, 1);
+    messages.expect({"chat-internal-error"});
+    node.receiveChat("QX2BBB-L>QX1GG-L LOA");
+
+    // Messages that end the program: shown as the program shows them, one after the other.
+    messages.expect({"start-internal-error"});
+    {
+        core::MessageCall call =
+            core::MessageCall::notice(QStringLiteral("\r\nErrore interno codice 429 su TimerAvvioSoft_Timer "));
+        call.fatal = true;
+        messages.ShowMessage(call);
+    }
+    messages.expect({"voice-file-missing"});
+    messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
+                                                   QStringLiteral("\rQuesto programma verrà terminato. ")));
+    messages.expect({"callsign-refused"});
+    messages.ShowMessage(core::MessageCall::notice(
+        QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
+    messages.expect({"simulated-node-ini-warning"});
+    messages.ShowMessage(core::MessageCall::notice(
+        QStringLiteral("\r\nsimulated-node.ini: la riga 3 non è valida e non è stata letta."), QStringLiteral("Nodo simulato")));
+
+    // The host lost: the window's notice, before the program ends.
+    frm.HostLost();
+    shot(QStringLiteral("host-lost-notice"));
+    frm.Timer5.stop();
+    frm.setEnabled(true);
+
+    // "Esci" with the node in listen-only: the question, then the program ends.
+    node.setListenOnlyByUser(true);
+    messages.expect({"exit-listen-only-question"});
+    messages.replies.push_back(core::replyNo);
+    frm.ImagePulsanteMain_Click(5);
+
+    messages.expect({"fatal-internal-error"});
+    {
+        core::MessageCall call = core::MessageCall::notice(
+            QStringLiteral("\r\nERRORE INTERNO CODICE  5 SU TimerRec_Timer \rPONTEGUARD VERRA' TERMINATO. "));
+        call.fatal = true;
+        messages.ShowMessage(call);
+    }
+    return 0;
+}
