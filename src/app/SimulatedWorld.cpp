@@ -12,6 +12,8 @@ SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFol
     : m_config(host::SimulatedNodeConfig::load(dataDir)), m_node(m_config.setup, clock), m_driver(m_node),
       m_window(m_driver), m_server(m_driver), m_hostFactory(m_node), m_system(m_node, programFolder)
 {
+    // The window brings itself back on "show"; this then makes sure it is on the screen.
+    QObject::connect(&m_driver, &host::SimulatedNodeDriver::showWindowRequested, &m_window, [this] { showWindow(); });
     // What the simulated world records that a script cannot ask once this process has ended.
     m_node.addObserver([this] {
         const host::SimulatedNodeState& s = m_node.state();
@@ -25,6 +27,15 @@ SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFol
         m_wasRunning = s.running;
         m_wasPoweredOff = s.poweredOff;
     });
+}
+
+void SimulatedWorld::showWindow()
+{
+    m_window.bringBack();
+    // Back where it can be seen whole, wherever it was left.
+    if (!controls::WindowPlacement::availableArea(&m_window).contains(controls::WindowPlacement::outerRect(&m_window))) {
+        controls::WindowPlacement::fitAndCentre(&m_window);
+    }
 }
 
 void SimulatedWorld::placeBeside(QWidget* mainWindow)
@@ -44,6 +55,7 @@ void SimulatedWorld::placeBeside(QWidget* mainWindow)
 
 QString SimulatedWorld::start(const QString& controlName, core::MessageService& messages)
 {
+    controls::WindowPlacement::fitAndCentre(&m_window);
     m_window.show();
     if (!controlName.isEmpty()) {
         const QString error = m_server.listen(controlName);

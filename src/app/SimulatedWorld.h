@@ -30,7 +30,9 @@ public:
     // Puts the node's window beside the program's main window where the two fit on the screen;
     // otherwise minimises it, so that it never hides behind the main window.
     void placeBeside(QWidget* mainWindow);
-    void showWindow() { m_window.bringBack(); }
+    void showWindow();
+
+    host::SimulatedNode& node() { return m_node; }
 
     host::HostFactory& hostFactory() { return m_hostFactory; }
     core::SystemServices& systemServices() { return m_system; }

@@ -93,7 +93,8 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
         title->setBuddy(widgets[i]);
         widgets[i]->setAccessibleName(titles[i]);
         widgets[i]->setMinimumHeight(110);
-        widgets[i]->setMinimumWidth(widgets[i]->fontMetrics().averageCharWidth() * (i == 1 ? 36 : 16));
+        // The chat column is wide enough to read a line; the other two need less.
+        widgets[i]->setMinimumWidth(widgets[i]->fontMetrics().averageCharWidth() * (i == 1 ? 34 : 10));
         lists->addWidget(title, 0, i);
         lists->addWidget(widgets[i], 1, i);
     }
@@ -109,9 +110,9 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     auto* stationLabel = new QLabel(QStringLiteral("Stazione"));
     stationLabel->setBuddy(m_station);
     actions->addWidget(stationLabel, 0, 0);
-    actions->addWidget(m_station, 0, 1, 1, 2);
-    actions->addWidget(connectButton, 0, 3);
-    actions->addWidget(dropButton, 0, 4);
+    actions->addWidget(m_station, 0, 1);
+    actions->addWidget(connectButton, 0, 2);
+    actions->addWidget(dropButton, 0, 3);
 
     m_seconds = new QDoubleSpinBox;
     m_seconds->setObjectName(QStringLiteral("SimSeconds"));
@@ -126,12 +127,13 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     auto* netRx = makeButton(QStringLiteral("Ricezione da rete"), QStringLiteral("SimNetRx"));
     auto* ptt = makeButton(QStringLiteral("PTT"), QStringLiteral("SimPtt"));
     auto* carrier = makeButton(QStringLiteral("Portante"), QStringLiteral("SimCarrier"));
+    // Four columns, so that the window fits a small screen beside nothing else.
     actions->addWidget(secondsLabel, 1, 0);
     actions->addWidget(m_seconds, 1, 1);
     actions->addWidget(localRx, 1, 2);
     actions->addWidget(netRx, 1, 3);
-    actions->addWidget(ptt, 1, 4);
-    actions->addWidget(carrier, 1, 5);
+    actions->addWidget(ptt, 2, 2);
+    actions->addWidget(carrier, 2, 3);
 
     m_chatLine = new QLineEdit;
     m_chatLine->setObjectName(QStringLiteral("SimChatInput"));
@@ -139,14 +141,15 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     auto* chatLabel = new QLabel(QStringLiteral("Riga di chat"));
     chatLabel->setBuddy(m_chatLine);
     auto* sendChat = makeButton(QStringLiteral("Scrivi in chat"), QStringLiteral("SimSendChat"));
-    actions->addWidget(chatLabel, 2, 0);
-    actions->addWidget(m_chatLine, 2, 1, 1, 3);
-    actions->addWidget(sendChat, 2, 4);
+    actions->addWidget(chatLabel, 3, 0);
+    actions->addWidget(m_chatLine, 3, 1, 1, 2);
+    actions->addWidget(sendChat, 3, 3);
 
     m_login = makeButton(QStringLiteral("Logout"), QStringLiteral("SimLogin"));
     m_close = makeButton(QStringLiteral("Chiudi EchoLink"), QStringLiteral("SimClose"));
-    actions->addWidget(m_login, 3, 3);
-    actions->addWidget(m_close, 3, 4);
+    actions->addWidget(m_login, 4, 2);
+    actions->addWidget(m_close, 4, 3);
+    actions->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -3,6 +3,7 @@
 // the paths a user takes and grabs the whole screen, window frames included, at each step.
 
 #include "app/Sections.h"
+#include "app/SimulatedWorld.h"
 #include "controls/ImageButton.h"
 #include "controls/WindowAccessibility.h"
 #include "controls/WindowPlacement.h"
@@ -33,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,20 +154,13 @@ int main(int argc, char* argv[])
     }
     const QDateTime evening(QDate(2026, 12, 11), QTime(21, 30));
     host::FakeClock clock{host::Clock::TimePoint(std::chrono::milliseconds(evening.toMSecsSinceEpoch()))};
-    host::SimulatedNodeSetup setup;
-    setup.callsign = "QX1GG-L";
-    setup.name = "Link di prova";
-    setup.location = "Collina";
-    setup.conferences = {"*TEST*", "*ITALINK*"};
-    setup.stations = {"QX2BBB-L", "QX2CC-R"};
-    host::SimulatedNode node(setup, clock);
-    host::SimulatedHost hostFactory(node);
-    host::SimulatedNodeDriver driver(node);
-    host::SimulatedNodeWindow nodeWindow(driver);
-    core::SimulatedSystemServices system(node, programDir.path());
+    // The simulated world as the program builds it, its node window included.
     ShotMessages messages;
+    app::SimulatedWorld world(dataDir.path(), programDir.path(), clock);
+    world.start(QString(), messages);
+    host::SimulatedNode& node = world.node();
     core::Journal journal(clock, dataDir.path());
-    core::Services services{hostFactory, clock, messages, system, dataDir.path(), journal};
+    core::Services services{world.hostFactory(), clock, messages, world.systemServices(), dataDir.path(), journal};
     core::SharedState state;
 
     {
@@ -175,6 +171,7 @@ int main(int argc, char* argv[])
     core::FrmMain frm(services, state);
     link::LinkMonitor linkMonitor(frm);
     const auto sections = app::installSections(frm, linkMonitor);
+    frm.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"), [&world] { world.showWindow(); });
     frm.hooks.pause = [](int) {};
     frm.hooks.runStartWindow = [&] {
         core::Start start(services, state, &frm);
@@ -190,6 +187,10 @@ int main(int argc, char* argv[])
         start.TimerRit_Timer();
     };
     frm.Form_Load();
+    if (frm.hasEnded()) {
+        std::fprintf(stderr, "the start-up ended the program\n");
+        return 1;
+    }
     frm.TimerControllo.stop(); // the shots decide when the link is checked
     settle(600);
 
@@ -208,25 +209,33 @@ int main(int argc, char* argv[])
         shot(QStringLiteral("page-%1-connected").arg(QString::fromLatin1(pages[page])));
     }
 
-    // The simulated node's window, where it goes beside the main window.
-    nodeWindow.show();
+    // The simulated node's window: beside the main window where both fit, otherwise minimised
+    // until the main window's right-click menu brings it back.
+    world.placeBeside(&frm);
+    shot(QStringLiteral("node-window-placed"));
     {
-        QRect main = controls::WindowPlacement::outerRect(&frm);
-        QRect beside = controls::WindowPlacement::outerRect(&nodeWindow);
-        if (controls::WindowPlacement::sideBySide(main, beside, controls::WindowPlacement::availableArea(&frm))) {
-            frm.move(main.topLeft());
-            nodeWindow.move(beside.topLeft());
-            shot(QStringLiteral("node-window-beside"));
-        } else {
-            nodeWindow.showMinimized();
-            settle();
-            nodeWindow.showNormal();
-            nodeWindow.raise();
-            shot(QStringLiteral("node-window-shown-from-menu"));
-        }
-        nodeWindow.hide();
-        controls::WindowPlacement::fitAndCentre(&frm);
+        // A right click on the window, as a person does it: the menu runs its own loop.
+        QTimer::singleShot(0, [] {
+            settle(500);
+            shot(QStringLiteral("main-window-right-click-menu"));
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            }
+        });
+        const QPoint where(frm.width() / 2, frm.height() - 30);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, where, frm.mapToGlobal(where));
+        QApplication::sendEvent(&frm, &event);
     }
+    frm.actions().first()->trigger();
+    shot(QStringLiteral("node-window-shown-from-menu"));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("SimulatedNodeWindow")) {
+            window->close();
+        }
+    }
+    controls::WindowPlacement::fitAndCentre(&frm);
+    frm.raise();
+    frm.activateWindow();
 
     // Rejoin.
     core::RejoinPage& rejoin = *frm.PageRejoin;

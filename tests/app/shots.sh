@@ -2,7 +2,7 @@
 # Screenshots of every window on three screens, under Xvfb with a window manager:
 #   tests/app/shots.sh BUILD_DIR OUTPUT_DIR
 set -eu
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 out=${2:?output folder}
 mkdir -p "$out"
 for screen in "1024x600 1 1024x600" "1366x768 1.25 1366x768@125" "2560x1600 2 2560x1600@200"; do
