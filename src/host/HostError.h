@@ -21,8 +21,8 @@ inline constexpr std::int32_t FileNotFound = static_cast<std::int32_t>(0x8007000
 inline constexpr std::int32_t InvalidArgument = static_cast<std::int32_t>(0x80070057u);
 } // namespace errnum
 
-// Whether an error number means the node program has gone. NotLoggedIn counts only where the
-// caller says so (the start-up probe, the main window's loading, the Rejoin engine).
+// Whether an error number means the node program has gone. NotLoggedIn (running but not logged
+// in to the EchoLink server) is a passing state and counts only where the caller says so.
 enum class NotLoggedInMeans { HostGone, OtherError };
 bool isHostGone(std::int32_t number, NotLoggedInMeans notLoggedIn = NotLoggedInMeans::OtherError);
 

@@ -166,7 +166,11 @@ void RejoinEngine::TimerRec_Timer()
     if ((s.RejoinRunning == 0 || awaited) && m_reactivation.fire(s.ReactivationTime, since, time)) {
         reactivate();
     } else if (m_busyClearPending) {
-        clearBusy();
+        if (awaited) {
+            m_busyClearPending = false; // a later switch-off has set busy again: its own reactivation clears it
+        } else {
+            clearBusy();
+        }
     }
     if (m_frm.hasEnded() || m_frm.isHostLost()) {
         return;
