@@ -141,10 +141,14 @@ bool openAndList(const QString& path, int& rows, double& heldMb)
 {
     pg::kerchunk::VisualLog viewer(pg::kerchunk::LogSnapshot::open(path), [](const QString&, bool) {});
     viewer.show();
-    while (!exposed(viewer) || !viewer.model()->isListed()) {
+    // Until the last row has its place in the list: every row is laid out.
+    const auto laidOut = [&] {
+        const QAbstractItemModel* model = viewer.ListBoxRX->model();
+        return !viewer.ListBoxRX->visualRect(model->index(model->rowCount() - 1, 0)).isEmpty();
+    };
+    while (!exposed(viewer) || !viewer.model()->isListed() || !laidOut()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    QCoreApplication::processEvents(); // the list laid out with all its rows
     viewer.ListBoxRX->viewport()->repaint();
     rows = viewer.ListBoxRX->model()->rowCount();
     heldMb = heapMb();

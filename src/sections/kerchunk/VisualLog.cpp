@@ -84,6 +84,12 @@ VisualLog::VisualLog(LogSnapshot snapshot, Report report, QWidget* parent)
     ListBoxRX->setFont(font);
     // Every row has the height of one line: the view then never measures the rows one by one.
     ListBoxRX->setUniformItemSizes(true);
+    // The rows of a log of millions of lines are laid out a batch at a time, between the program's
+    // timer ticks and host events.
+    ListBoxRX->setLayoutMode(QListView::Batched);
+    ListBoxRX->setBatchSize(layoutBatch);
+    // Scrolling by rows makes the view walk every row at each change of its size.
+    ListBoxRX->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBoxRX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxRX->setModel(m_model);
     connect(m_model, &LogListModel::listed, this, [this] {

@@ -34,6 +34,8 @@ public:
 
     static constexpr int windowWidth = 740;
     static constexpr int windowHeight = 505;
+    // Rows laid out in one turn of the event loop: some milliseconds' work.
+    static constexpr int layoutBatch = 50000;
 
     QListView* ListBoxRX = nullptr;
     std::array<controls::ImageButton*, 2> ImageVisualLog{};
