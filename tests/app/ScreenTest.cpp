@@ -305,7 +305,7 @@ TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write("24/03/2025 ore 21:15:07 - una riga\r\n");
         log.close();
-        kerchunk::VisualLog viewer(path, kerchunk::LogSnapshot::read(path), messages);
+        kerchunk::VisualLog viewer(kerchunk::LogSnapshot::open(path), [](const QString&, bool) {});
         viewer.show();
         EXPECT_TRUE(area().contains(WindowPlacement::outerRect(&viewer))) << "log viewer";
     }
