@@ -1,12 +1,12 @@
 #include "text/EightBitFile.h"
 
+#include "text/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <filesystem>
 #include <system_error>
@@ -20,7 +20,6 @@
 namespace pg::text {
 
 namespace {
-constexpr const char* codePage = "windows-1252";
 constexpr qint64 readChunk = 64 * 1024;
 // A settings file is a few hundred bytes: reading stops here, so a huge file cannot hold up the start.
 // What lies beyond counts as lines left out.
@@ -56,16 +55,14 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes)
 
 QString decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(codePage);
-    return decoder(bytes);
+    return fromWindows1252(bytes);
 }
 
 QByteArray encodeLines(const QStringList& lines)
 {
-    QStringEncoder encoder(codePage);
     QByteArray out;
     for (const QString& line : lines) {
-        out += encoder(line);
+        out += toWindows1252(line);
         out += "\r\n";
     }
     return out;
