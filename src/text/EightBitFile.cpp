@@ -51,6 +51,15 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes)
     }
     return file.flush();
 }
+// On Windows a narrow path goes through the ANSI code page, which cannot hold every user's name.
+std::filesystem::path fileSystemPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
 } // namespace
 
 QString decode(const QByteArray& bytes)
@@ -228,7 +237,7 @@ QString moveAside(const QString& path, const QString& aside)
     }
     std::error_code error;
     // Replaces an older file at aside in one step, so that one of the two is always there.
-    std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(aside).toStdString(), error);
+    std::filesystem::rename(fileSystemPath(path), fileSystemPath(aside), error);
     if (error) {
         return describe(aside, QString::fromLocal8Bit(error.message()));
     }

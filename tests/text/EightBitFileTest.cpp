@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -189,8 +190,12 @@ TEST(EightBitFile, MoveAsideKeepsTheFileOrLeavesItWhereItWas)
     // No .bak can be made where a folder or link stands: the file stays.
     const QString other = dir.filePath(QStringLiteral("other.txt"));
     putFile(other, "someone else's");
-    for (const auto& occupy : {std::function<void()>([&] { ASSERT_TRUE(QDir().mkdir(aside)); }),
-                               std::function<void()>([&] { ASSERT_TRUE(QFile::link(other, aside)); })}) {
+    std::vector<std::function<void()>> occupants{[&] { ASSERT_TRUE(QDir().mkdir(aside)); }};
+#ifdef Q_OS_UNIX
+    // On Windows QFile::link makes a shell shortcut, an ordinary file.
+    occupants.emplace_back([&] { ASSERT_TRUE(QFile::link(other, aside)); });
+#endif
+    for (const auto& occupy : occupants) {
         QFile::remove(aside);
         QDir(aside).removeRecursively();
         occupy();
