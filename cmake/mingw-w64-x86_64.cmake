@@ -15,5 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The binaries must run without the toolchain's own DLLs beside them (under Wine, on a user's PC).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+# A program that links Qt's DLLs shares their C++ runtime instead (PONTEGUARD_MINGW_SHARED_RUNTIME=ON),
+# so that one runtime's objects and exceptions cross between them; its DLLs are put beside it.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PONTEGUARD_MINGW_SHARED_RUNTIME)
+if(NOT PONTEGUARD_MINGW_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+endif()

@@ -1,12 +1,12 @@
 #include "text/EightBitFile.h"
 
+#include "text/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <filesystem>
 #include <system_error>
@@ -20,7 +20,6 @@
 namespace pg::text {
 
 namespace {
-constexpr const char* codePage = "windows-1252";
 constexpr qint64 readChunk = 64 * 1024;
 // A settings file is a few hundred bytes: reading stops here, so a huge file cannot hold up the start.
 // What lies beyond counts as lines left out.
@@ -69,20 +68,28 @@ QString commitChecked(QSaveFile& file, const QString& path)
     }
     return {};
 }
+
+// On Windows a narrow path goes through the ANSI code page, which cannot hold every user's name.
+std::filesystem::path fileSystemPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
 } // namespace
 
 QString decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(codePage);
-    return decoder(bytes);
+    return fromWindows1252(bytes);
 }
 
 QByteArray encodeLines(const QStringList& lines)
 {
-    QStringEncoder encoder(codePage);
     QByteArray out;
     for (const QString& line : lines) {
-        out += encoder(line);
+        out += toWindows1252(line);
         out += "\r\n";
     }
     return out;
@@ -265,7 +272,7 @@ QString moveAside(const QString& path, const QString& aside)
     }
     std::error_code error;
     // Replaces an older file at aside in one step, so that one of the two is always there.
-    std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(aside).toStdString(), error);
+    std::filesystem::rename(fileSystemPath(path), fileSystemPath(aside), error);
     if (error) {
         return describe(aside, QString::fromLocal8Bit(error.message()));
     }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -86,20 +87,21 @@ TEST(EightBitFile, OnlyRegularFilesCountAsWritable)
     QTemporaryDir dir;
     const QString regular = dir.filePath(QStringLiteral("opz.dat"));
     putFile(regular, "1\r\n");
-    const QString link = dir.filePath(QStringLiteral("link.dat"));
-    ASSERT_TRUE(QFile::link(regular, link));
     const QString folder = dir.filePath(QStringLiteral("folder.dat"));
     ASSERT_TRUE(QDir().mkdir(folder));
 
     EXPECT_TRUE(notARegularFile(regular).isEmpty());
     EXPECT_TRUE(notARegularFile(dir.filePath(QStringLiteral("missing.dat"))).isEmpty());
-    EXPECT_FALSE(notARegularFile(link).isEmpty());
     EXPECT_FALSE(notARegularFile(folder).isEmpty());
+#ifdef Q_OS_UNIX
+    // On Windows QFile::link makes a shell shortcut (.lnk), an ordinary file.
+    const QString link = dir.filePath(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(regular, link));
+    EXPECT_FALSE(notARegularFile(link).isEmpty());
     // A link to nowhere would create its target outside the folder.
     const QString dangling = dir.filePath(QStringLiteral("dangling.dat"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
     EXPECT_FALSE(notARegularFile(dangling).isEmpty());
-#ifdef Q_OS_UNIX
     const QString fifo = dir.filePath(QStringLiteral("fifo.dat"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(notARegularFile(fifo).isEmpty());
@@ -188,8 +190,12 @@ TEST(EightBitFile, MoveAsideKeepsTheFileOrLeavesItWhereItWas)
     // No .bak can be made where a folder or link stands: the file stays.
     const QString other = dir.filePath(QStringLiteral("other.txt"));
     putFile(other, "someone else's");
-    for (const auto& occupy : {std::function<void()>([&] { ASSERT_TRUE(QDir().mkdir(aside)); }),
-                               std::function<void()>([&] { ASSERT_TRUE(QFile::link(other, aside)); })}) {
+    std::vector<std::function<void()>> occupants{[&] { ASSERT_TRUE(QDir().mkdir(aside)); }};
+#ifdef Q_OS_UNIX
+    // On Windows QFile::link makes a shell shortcut, an ordinary file.
+    occupants.emplace_back([&] { ASSERT_TRUE(QFile::link(other, aside)); });
+#endif
+    for (const auto& occupy : occupants) {
         QFile::remove(aside);
         QDir(aside).removeRecursively();
         occupy();
@@ -228,6 +234,10 @@ TEST(EightBitFile, TheTemporaryFilesOfASaveCutShortAreRemoved)
 TEST(EightBitFile, LinksAndFoldersAreNeitherWrittenThroughNorReplaced)
 {
     QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Log_Ponte_Kerchunk.txt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    QStringList refused{folder};
+#ifdef Q_OS_UNIX
     const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
     putFile(target, "not ours\r\n");
     const QString link = dir.filePath(QStringLiteral("opz.dat"));
@@ -235,20 +245,22 @@ TEST(EightBitFile, LinksAndFoldersAreNeitherWrittenThroughNorReplaced)
     const QString dangling = dir.filePath(QStringLiteral("ponte_kc.dat"));
     const QString nowhere = dir.filePath(QStringLiteral("nowhere.txt"));
     ASSERT_TRUE(QFile::link(nowhere, dangling));
-    const QString folder = dir.filePath(QStringLiteral("Log_Ponte_Kerchunk.txt"));
-    ASSERT_TRUE(QDir().mkdir(folder));
+    refused << link << dangling;
+#endif
 
-    for (const QString& path : {link, dangling, folder}) {
+    for (const QString& path : std::as_const(refused)) {
         EXPECT_FALSE(writeLinesAtomically(path, {QStringLiteral("0")}).isEmpty()) << path.toStdString();
         EXPECT_FALSE(appendLines(path, {QStringLiteral("0")}).isEmpty()) << path.toStdString();
         EXPECT_FALSE(keepFrom(path, 0).isEmpty()) << path.toStdString();
         EXPECT_FALSE(readLines(path).error.isEmpty()) << path.toStdString();
     }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+#ifdef Q_OS_UNIX
     EXPECT_EQ(fileBytes(target), QByteArray("not ours\r\n"));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
-    EXPECT_TRUE(QFileInfo(folder).isDir());
+#endif
 }
 
 TEST(EightBitFile, KeepFromLeavesOnlyTheBytesAfterTheOffset)

@@ -54,6 +54,8 @@ const Delivery deliveries[] = {
     {"FromTimer", SI_RAISE_FROM_TIMER, false},
     {"FromOtherThread", SI_RAISE_FROM_THREAD, false},
     {"FromOtherThreadByReference", SI_RAISE_FROM_THREAD | SI_RAISE_BYREF, false},
+    {"NowNamed", SI_RAISE_NOW | SI_RAISE_NAMED, true},
+    {"FromOtherThreadNamed", SI_RAISE_FROM_THREAD | SI_RAISE_NAMED, false},
 };
 
 // Failures name the case, not its bytes.
@@ -95,6 +97,83 @@ INSTANTIATE_TEST_SUITE_P(Table, EventDelivery, testing::Combine(testing::ValuesI
                          [](const testing::TestParamInfo<std::tuple<EventCase, Delivery>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// A subscription stays: the node program raises events for as long as the program runs, however
+// it raises them, to every main object subscribed.
+struct SequenceWay
+{
+    const char* name;
+    long how;
+    bool synchronous;
+    bool duringCalls; // raised by the server inside calls of ours
+};
+
+const SequenceWay sequenceWays[] = {
+    {"Now", SI_RAISE_NOW, true, false},
+    {"NowByReference", SI_RAISE_NOW | SI_RAISE_BYREF, true, false},
+    {"NowNamed", SI_RAISE_NOW | SI_RAISE_NAMED, true, false},
+    {"FromTimer", SI_RAISE_FROM_TIMER, false, false},
+    {"FromOtherThread", SI_RAISE_FROM_THREAD, false, false},
+    {"FromOtherThreadByReference", SI_RAISE_FROM_THREAD | SI_RAISE_BYREF, false, false},
+    {"FromOtherThreadNamed", SI_RAISE_FROM_THREAD | SI_RAISE_NAMED, false, false},
+    {"DuringCalls", SI_RAISE_NOW, true, true},
+};
+
+void PrintTo(const SequenceWay& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EventSequence : public StandInTest, public testing::WithParamInterface<SequenceWay>
+{
+};
+
+TEST_P(EventSequence, EveryEventOfALongSequenceReachesEverySubscriber)
+{
+    const SequenceWay& way = GetParam();
+    constexpr std::size_t length = 40;
+    const auto first = host->createMainObject();
+    const auto second = host->createMainObject();
+    RecordingListener firstListener;
+    RecordingListener secondListener;
+    first->setListener(&firstListener);
+    second->setListener(&secondListener);
+
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < length; ++i) {
+        const EventCase& c = eventCases[(i * 5) % eventCases.size()];
+        expected.push_back(c.expected);
+        if (way.duringCalls) {
+            ASSERT_HRESULT_SUCCEEDED(control->RaiseDuring(Text(L"SetBusy"), Text(c.event), argumentOf(c, 0).get(),
+                                                          argumentOf(c, 1).get(), argumentOf(c, 2).get()));
+            first->SetBusy(i % 2 == 0);
+        } else {
+            ASSERT_HRESULT_SUCCEEDED(control->Raise(Text(c.event), way.how, argumentOf(c, 0).get(),
+                                                    argumentOf(c, 1).get(), argumentOf(c, 2).get()));
+        }
+        if (way.synchronous) {
+            ASSERT_EQ(firstListener.events.size(), i + 1) << "event " << i << " did not arrive during the call";
+        }
+        // One at a time: events raised from separate threads may overtake each other.
+        ASSERT_TRUE(pumpUntil([&] {
+            return firstListener.events.size() == i + 1 && secondListener.events.size() == i + 1;
+        })) << "event " << i << " (" << c.expected << ") did not arrive";
+    }
+
+    EXPECT_EQ(firstListener.events, expected);
+    EXPECT_EQ(secondListener.events, expected);
+    for (const DWORD thread : firstListener.threads) {
+        ASSERT_EQ(thread, GetCurrentThreadId());
+    }
+    const std::wstring log = takeLog(*control);
+    EXPECT_EQ(log.find(L"event"), std::wstring::npos) << "the server saw an event fail:\n" << log.c_str();
+    LONG sinks = -1;
+    ASSERT_HRESULT_SUCCEEDED(control->SinkCount(&sinks));
+    EXPECT_EQ(sinks, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EventSequence, testing::ValuesIn(sequenceWays),
+                         [](const testing::TestParamInfo<SequenceWay>& info) { return info.param.name; });
 
 using EventTest = StandInTest;
 

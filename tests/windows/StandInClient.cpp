@@ -114,21 +114,60 @@ HRESULT StandInControl::ProvideClassInfo(VARIANT_BOOL provide)
     return call(SI_CTL_PROVIDECLASSINFO, {flagArgument(provide)});
 }
 
-HRESULT StandInControl::SinkCount(LONG* count)
+HRESULT StandInControl::number(DISPID id, LONG* value)
 {
     VARIANT result;
     VariantInit(&result);
-    const HRESULT outcome = call(SI_CTL_SINKCOUNT, {}, &result);
-    *count = result.vt == VT_I4 ? result.lVal : -1;
+    const HRESULT outcome = call(id, {}, &result);
+    *value = result.vt == VT_I4 ? result.lVal : -1;
+    VariantClear(&result);
     return outcome;
+}
+
+HRESULT StandInControl::SinkCount(LONG* count)
+{
+    return number(SI_CTL_SINKCOUNT, count);
 }
 
 HRESULT StandInControl::ProcessId(LONG* id)
 {
+    return number(SI_CTL_PROCESSID, id);
+}
+
+HRESULT StandInControl::Busy(LONG calls, LONG milliseconds)
+{
+    return call(SI_CTL_BUSY, {longArgument(calls), longArgument(milliseconds)});
+}
+
+HRESULT StandInControl::ObjectCount(LONG* count)
+{
+    return number(SI_CTL_OBJECTCOUNT, count);
+}
+
+HRESULT StandInControl::TrackMemory(VARIANT_BOOL on)
+{
+    return call(SI_CTL_TRACKMEMORY, {flagArgument(on)});
+}
+
+HRESULT StandInControl::OpenBlocks(LONG* count)
+{
+    return number(SI_CTL_OPENBLOCKS, count);
+}
+
+HRESULT StandInControl::PendingEvents(LONG* count)
+{
+    return number(SI_CTL_PENDINGEVENTS, count);
+}
+
+HRESULT StandInControl::Told(BSTR operation, BSTR* told)
+{
     VARIANT result;
     VariantInit(&result);
-    const HRESULT outcome = call(SI_CTL_PROCESSID, {}, &result);
-    *id = result.vt == VT_I4 ? result.lVal : -1;
+    const HRESULT outcome = call(SI_CTL_TOLD, {bstrArgument(operation)}, &result);
+    *told = result.vt == VT_BSTR ? result.bstrVal : nullptr;
+    if (result.vt != VT_BSTR) {
+        VariantClear(&result);
+    }
     return outcome;
 }
 
@@ -148,6 +187,17 @@ std::unique_ptr<StandInControl> standInControl()
     }
     if (FAILED(result)) {
         throw std::runtime_error("the stand-in cannot be reached: " + std::to_string(result));
+    }
+    return std::make_unique<StandInControl>(std::move(control));
+}
+
+std::unique_ptr<StandInControl> inProcessControl()
+{
+    ComPtr<IDispatch> control;
+    const HRESULT result =
+        CoCreateInstance(CLSID_StandInControl, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, control.putVoid());
+    if (FAILED(result)) {
+        throw std::runtime_error("the stand-in cannot be loaded: " + std::to_string(result));
     }
     return std::make_unique<StandInControl>(std::move(control));
 }

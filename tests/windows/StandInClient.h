@@ -39,15 +39,25 @@ public:
     HRESULT SinkCount(LONG* count);
     HRESULT ProcessId(LONG* id);
     HRESULT Vanish(VARIANT_BOOL raiseClosing);
+    HRESULT Busy(LONG calls, LONG milliseconds);
+    HRESULT ObjectCount(LONG* count);
+    HRESULT TrackMemory(VARIANT_BOOL on);
+    HRESULT OpenBlocks(LONG* count);
+    HRESULT Told(BSTR operation, BSTR* told);
+    HRESULT PendingEvents(LONG* count);
 
 private:
     HRESULT call(DISPID id, std::vector<VARIANT> arguments, VARIANT* result = nullptr);
+    HRESULT number(DISPID id, LONG* value);
 
     ComPtr<IDispatch> m_control;
 };
 
 // The control of the stand-in server: of the process all its objects live in.
 std::unique_ptr<StandInControl> standInControl();
+// A control loaded in this process, whichever way this run reaches the server: it counts this
+// process's memory.
+std::unique_ptr<StandInControl> inProcessControl();
 
 // What the server recorded since the last call: one line per call, with the argument types.
 std::wstring takeLog(StandInControl& control);

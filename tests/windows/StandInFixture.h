@@ -1,9 +1,11 @@
 #pragma once
 
 #include "StandInClient.h"
+#include "host/win/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace pg::test::win {
@@ -18,6 +20,21 @@ protected:
         host = std::make_unique<host::ComHost>(activation());
         control = standInControl();
         control->Reset();
+    }
+
+    void TearDown() override
+    {
+        // Events still under way call into this apartment, and release what they hold of it:
+        // they finish before the objects and the apartment go.
+        // A server that has gone has none.
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            LONG pending = -1;
+            if (FAILED(control->PendingEvents(&pending)) || pending == 0) {
+                return;
+            }
+            host::win::pumpMessagesUntil([] { return false; }, std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "events of the stand-in still under way";
     }
 
     std::unique_ptr<host::ComHost> host;

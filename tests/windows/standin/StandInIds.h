@@ -42,12 +42,19 @@
 #define SI_CTL_SINKCOUNT 8
 #define SI_CTL_PROCESSID 9
 #define SI_CTL_VANISH 10
+#define SI_CTL_BUSY 11
+#define SI_CTL_OBJECTCOUNT 12
+#define SI_CTL_TRACKMEMORY 13
+#define SI_CTL_OPENBLOCKS 14
+#define SI_CTL_TOLD 15
+#define SI_CTL_PENDINGEVENTS 16
 
 /* DStandInControl::Raise: when the event is raised, and how its arguments travel. */
 #define SI_RAISE_NOW 0
 #define SI_RAISE_FROM_TIMER 1
 #define SI_RAISE_FROM_THREAD 2
 #define SI_RAISE_BYREF 8
+#define SI_RAISE_NAMED 16 /* every argument named, in an order other than the declared one */
 
 /* DStandInControl::Fail: once or always; as an exception (scode or wCode), as the call's result,
    or by the server's process ending. */
@@ -55,3 +62,4 @@
 #define SI_FAIL_AS_RESULT 2
 #define SI_FAIL_AS_WCODE 4
 #define SI_FAIL_BY_VANISHING 8 /* the server process ends inside the call */
+#define SI_FAIL_BY_HANGING 16  /* the server does not answer for "number" milliseconds, then does */

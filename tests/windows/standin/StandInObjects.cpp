@@ -74,6 +74,9 @@ HRESULT begin(const Operation& operation, WORD flags, DISPPARAMS* parameters, EX
     if ((flags & DISPATCH_METHOD) == 0 && (flags & DISPATCH_PROPERTYGET) == 0) {
         return DISP_E_MEMBERNOTFOUND;
     }
+    if (!state().filterRejects() && state().rejectCall()) {
+        return RPC_E_CALL_REJECTED; // busy: as the system answers for a program that is
+    }
     static const DISPPARAMS none{};
     const DISPPARAMS& given = parameters != nullptr ? *parameters : none;
     if (given.cNamedArgs != 0) {
@@ -196,8 +199,8 @@ public:
     {
         static const DISPPARAMS none{};
         const Arguments a(parameters != nullptr ? *parameters : none);
-        const UINT expected[] = {0, 0, 2, 3, 5, 5, 0, 1, 0, 0, 1};
-        if (id < SI_CTL_RESET || id > SI_CTL_VANISH) {
+        const UINT expected[] = {0, 0, 2, 3, 5, 5, 0, 1, 0, 0, 1, 2, 0, 1, 0, 1, 0};
+        if (id < SI_CTL_RESET || id > SI_CTL_PENDINGEVENTS) {
             return DISP_E_MEMBERNOTFOUND;
         }
         if (a.count() != expected[id]) {
@@ -234,9 +237,25 @@ public:
             return S_OK;
         case SI_CTL_SINKCOUNT:
         case SI_CTL_PROCESSID:
+        case SI_CTL_OBJECTCOUNT:
+        case SI_CTL_OPENBLOCKS:
+        case SI_CTL_PENDINGEVENTS:
             if (result != nullptr) {
                 result->vt = VT_I4;
-                result->lVal = id == SI_CTL_SINKCOUNT ? state().sinkCount() : static_cast<LONG>(GetCurrentProcessId());
+                result->lVal = number(id);
+            }
+            return S_OK;
+        case SI_CTL_BUSY:
+            state().setBusy(a.number(0), a.number(1));
+            return S_OK;
+        case SI_CTL_TRACKMEMORY:
+            trackMemory(a.flag(0));
+            return S_OK;
+        case SI_CTL_TOLD:
+            if (result != nullptr) {
+                const std::wstring told = state().told(a.text(0));
+                result->vt = VT_BSTR;
+                result->bstrVal = SysAllocStringLen(told.data(), static_cast<UINT>(told.size()));
             }
             return S_OK;
         default:
@@ -245,6 +264,22 @@ public:
     }
 
 private:
+    static LONG number(DISPID id)
+    {
+        switch (id) {
+        case SI_CTL_SINKCOUNT:
+            return state().sinkCount();
+        case SI_CTL_OBJECTCOUNT:
+            return objectCount();
+        case SI_CTL_OPENBLOCKS:
+            return openBlocks();
+        case SI_CTL_PENDINGEVENTS:
+            return state().pendingEvents();
+        default:
+            return static_cast<LONG>(GetCurrentProcessId());
+        }
+    }
+
     LONG m_references = 1;
 };
 
@@ -252,8 +287,8 @@ private:
 class ObjectBase : public IDispatch
 {
 public:
-    ObjectBase(const IID& dispatchId) : m_dispatchId(dispatchId) {}
-    virtual ~ObjectBase() = default;
+    ObjectBase(const IID& dispatchId) : m_dispatchId(dispatchId) { objectCreated(); }
+    virtual ~ObjectBase() { objectDestroyed(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {
@@ -553,8 +588,65 @@ private:
     ConnectionPoint m_point;
 };
 
+// In a server process of its own, a busy program's calls are turned away before they reach it,
+// as the system does for a program that is busy or shows a modal dialog.
+class BusyFilter final : public IMessageFilter
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMessageFilter)) {
+            *object = static_cast<IMessageFilter*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, INTERFACEINFO* call) override
+    {
+        if (call != nullptr && isNodeObject(call->pUnk) && state().rejectCall()) {
+            // Wine turns SERVERCALL_RETRYLATER into a handled call; rejected reaches the caller.
+            return SERVERCALL_REJECTED;
+        }
+        return SERVERCALL_ISHANDLED;
+    }
+    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return static_cast<DWORD>(-1); }
+    DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
+
+    static void installHere()
+    {
+        static BusyFilter filter;
+        static bool installed = false;
+        APTTYPE type = APTTYPE_CURRENT;
+        APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+        if (installed || !inSurrogate() || FAILED(CoGetApartmentType(&type, &qualifier)) || type == APTTYPE_MTA) {
+            return;
+        }
+        IMessageFilter* previous = nullptr;
+        installed = SUCCEEDED(CoRegisterMessageFilter(&filter, &previous));
+        state().setFilterRejects(installed);
+    }
+
+private:
+    static bool isNodeObject(IUnknown* object)
+    {
+        for (const IID* iid : {&DIID_DNodeMain, &DIID_DStationSettings, &DIID_DNodeList}) {
+            IUnknown* found = nullptr;
+            if (object != nullptr && SUCCEEDED(object->QueryInterface(*iid, reinterpret_cast<void**>(&found)))) {
+                found->Release();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 template <class T> HRESULT create(REFIID iid, void** object)
 {
+    BusyFilter::installHere();
     T* created = new T;
     const HRESULT result = created->QueryInterface(iid, object);
     created->Release();

@@ -6,7 +6,12 @@
 // Declared for Windows only after windows.h.
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <set>
+
+// Exported by oleaut32, declared by no header of mingw-w64.
+extern "C" void WINAPI SetOaNoCache();
 
 namespace standin {
 
@@ -91,6 +96,13 @@ std::wstring describe(const VARIANT& value)
 VOID CALLBACK raiseOnTimer(HWND, UINT, UINT_PTR timer, DWORD);
 DWORD WINAPI raiseOnThread(void* parameter);
 
+// An event for a thread of its own, with the sinks marshaled for it.
+struct ThreadJob
+{
+    EventRequest request;
+    std::vector<IStream*> streams;
+};
+
 std::map<UINT_PTR, EventRequest*> timers;
 
 VOID CALLBACK raiseOnTimer(HWND, UINT, UINT_PTR timer, DWORD)
@@ -104,19 +116,155 @@ VOID CALLBACK raiseOnTimer(HWND, UINT, UINT_PTR timer, DWORD)
     timers.erase(found);
     State::instance().fire(*request);
     delete request;
+    State::instance().eventFinished();
 }
 
 DWORD WINAPI raiseOnThread(void* parameter)
 {
-    auto* request = static_cast<EventRequest*>(parameter);
+    auto* job = static_cast<ThreadJob*>(parameter);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    State::instance().fire(*request);
-    delete request;
+    std::vector<IDispatch*> sinks;
+    for (IStream* stream : job->streams) {
+        IDispatch* sink = nullptr;
+        if (SUCCEEDED(CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, reinterpret_cast<void**>(&sink)))) {
+            sinks.push_back(sink);
+        }
+    }
+    State::instance().fireTo(job->request, sinks);
+    for (IDispatch* sink : sinks) {
+        sink->Release();
+    }
+    delete job;
     CoUninitialize();
+    State::instance().eventFinished();
     return 0;
 }
 
 } // namespace
+
+namespace {
+
+LONG liveObjects = 0;
+
+// Follows every task-memory block allocated while tracking, until it is freed.
+class MemorySpy final : public IMallocSpy
+{
+public:
+    MemorySpy() { InitializeCriticalSection(&m_lock); }
+
+    void start()
+    {
+        Locked locked(m_lock);
+        m_open.clear();
+        m_tracking = true;
+    }
+    void stop()
+    {
+        Locked locked(m_lock);
+        m_tracking = false;
+    }
+    long open()
+    {
+        Locked locked(m_lock);
+        return static_cast<long>(m_open.size());
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMallocSpy)) {
+            *object = static_cast<IMallocSpy*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    // A static object: registered once, never revoked.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T request) override { return request; }
+    void* STDMETHODCALLTYPE PostAlloc(void* actual) override
+    {
+        Locked locked(m_lock);
+        if (m_tracking && actual != nullptr) {
+            m_open.insert(actual);
+        }
+        return actual;
+    }
+    void* STDMETHODCALLTYPE PreFree(void* request, BOOL) override
+    {
+        Locked locked(m_lock);
+        m_open.erase(request);
+        return request;
+    }
+    void STDMETHODCALLTYPE PostFree(BOOL) override {}
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* request, SIZE_T size, void** newRequest, BOOL) override
+    {
+        Locked locked(m_lock);
+        m_reallocated = m_open.erase(request) > 0;
+        *newRequest = request;
+        return size;
+    }
+    void* STDMETHODCALLTYPE PostRealloc(void* actual, BOOL) override
+    {
+        Locked locked(m_lock);
+        if ((m_tracking || m_reallocated) && actual != nullptr) {
+            m_open.insert(actual);
+        }
+        return actual;
+    }
+    void* STDMETHODCALLTYPE PreGetSize(void* request, BOOL) override { return request; }
+    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T actual, BOOL) override { return actual; }
+    void* STDMETHODCALLTYPE PreDidAlloc(void* request, BOOL) override { return request; }
+    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
+    void STDMETHODCALLTYPE PreHeapMinimize() override {}
+    void STDMETHODCALLTYPE PostHeapMinimize() override {}
+
+private:
+    CRITICAL_SECTION m_lock;
+    std::set<void*> m_open;
+    bool m_tracking = false;
+    bool m_reallocated = false;
+};
+
+MemorySpy memorySpy;
+
+} // namespace
+
+long objectCount()
+{
+    return InterlockedCompareExchange(&liveObjects, 0, 0);
+}
+
+void objectCreated()
+{
+    InterlockedIncrement(&liveObjects);
+}
+
+void objectDestroyed()
+{
+    InterlockedDecrement(&liveObjects);
+}
+
+void trackMemory(bool on)
+{
+    static bool registered = false;
+    if (!on) {
+        memorySpy.stop();
+        return;
+    }
+    if (!registered) {
+        // A freed BSTR would otherwise wait in oleaut32's cache instead of being freed.
+        SetOaNoCache();
+        registered = SUCCEEDED(CoRegisterMallocSpy(&memorySpy));
+    }
+    memorySpy.start();
+}
+
+long openBlocks()
+{
+    return memorySpy.open();
+}
 
 bool inSurrogate()
 {
@@ -165,6 +313,9 @@ void State::reset()
 {
     Locked locked(m_lock);
     m_log.clear();
+    m_history.clear();
+    m_busyCalls = 0;
+    m_busyUntil = 0;
     for (auto& [operation, value] : m_results) {
         VariantClear(&value);
     }
@@ -186,6 +337,54 @@ void State::logCall(const wchar_t* operation, const DISPPARAMS& parameters)
     }
     line += L")";
     logLine(line);
+    Locked locked(m_lock);
+    // Bounded, for a long run of the program against the stand-in.
+    if (m_history.size() >= 20000) {
+        m_history.erase(m_history.begin(), m_history.begin() + 10000);
+    }
+    m_history.emplace_back(operation, line);
+}
+
+std::wstring State::told(const std::wstring& operation)
+{
+    Locked locked(m_lock);
+    std::wstring result;
+    for (const auto& [name, line] : m_history) {
+        if (name == operation) {
+            result += line;
+            result += L"\n";
+        }
+    }
+    return result;
+}
+
+void State::setBusy(long calls, long milliseconds)
+{
+    Locked locked(m_lock);
+    m_busyCalls = calls;
+    m_busyUntil = milliseconds > 0 ? GetTickCount64() + static_cast<ULONGLONG>(milliseconds) : 0;
+}
+
+bool State::rejectCall()
+{
+    Locked locked(m_lock);
+    if (m_busyCalls > 0) {
+        --m_busyCalls;
+        return true;
+    }
+    return m_busyUntil != 0 && GetTickCount64() < m_busyUntil;
+}
+
+void State::setFilterRejects(bool filter)
+{
+    Locked locked(m_lock);
+    m_filterRejects = filter;
+}
+
+bool State::filterRejects()
+{
+    Locked locked(m_lock);
+    return m_filterRejects;
 }
 
 void State::logLine(const std::wstring& line)
@@ -244,6 +443,10 @@ HRESULT State::failure(const std::wstring& operation, EXCEPINFO* exception)
     if ((failure.how & SI_FAIL_BY_VANISHING) != 0) {
         vanish();
     }
+    if ((failure.how & SI_FAIL_BY_HANGING) != 0) {
+        Sleep(static_cast<DWORD>(failure.number)); // not even pumping messages, as a hung program
+        return S_OK;
+    }
     if ((failure.how & SI_FAIL_AS_RESULT) != 0 || exception == nullptr) {
         return static_cast<HRESULT>(failure.number);
     }
@@ -294,30 +497,46 @@ bool State::provideClassInfo()
     return m_provideClassInfo;
 }
 
+namespace {
+bool inMultithreadedApartment()
+{
+    APTTYPE type = APTTYPE_CURRENT;
+    APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+    return SUCCEEDED(CoGetApartmentType(&type, &qualifier)) && type == APTTYPE_MTA;
+}
+} // namespace
+
 DWORD State::addSink(IUnknown* sink)
 {
-    Locked locked(m_lock);
-    if (m_table == nullptr) {
-        CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IGlobalInterfaceTable, reinterpret_cast<void**>(&m_table));
-    }
-    DWORD cookie = 0;
-    if (m_table == nullptr || FAILED(m_table->RegisterInterfaceInGlobal(sink, IID_IDispatch, &cookie))) {
+    IDispatch* dispatch = nullptr;
+    if (FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
         return 0;
     }
-    m_sinks.push_back(cookie);
-    return cookie;
+    Locked locked(m_lock);
+    Sink added;
+    added.cookie = m_nextCookie++;
+    added.sink = dispatch;
+    added.thread = GetCurrentThreadId();
+    added.multithreaded = inMultithreadedApartment();
+    m_sinks.push_back(added);
+    return added.cookie;
 }
 
 void State::removeSink(DWORD cookie)
 {
-    Locked locked(m_lock);
-    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
-        if (*it == cookie) {
-            m_sinks.erase(it);
-            m_table->RevokeInterfaceFromGlobal(cookie);
-            return;
+    IDispatch* removed = nullptr;
+    {
+        Locked locked(m_lock);
+        for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
+            if (it->cookie == cookie) {
+                removed = it->sink;
+                m_sinks.erase(it);
+                break;
+            }
         }
+    }
+    if (removed != nullptr) {
+        removed->Release(); // outside the lock: releasing a proxy is a call of its own
     }
 }
 
@@ -325,6 +544,21 @@ long State::sinkCount()
 {
     Locked locked(m_lock);
     return static_cast<long>(m_sinks.size());
+}
+
+std::vector<IDispatch*> State::sinksForThisThread()
+{
+    const DWORD thread = GetCurrentThreadId();
+    const bool multithreaded = inMultithreadedApartment();
+    std::vector<IDispatch*> result;
+    Locked locked(m_lock);
+    for (const Sink& sink : m_sinks) {
+        if (sink.thread == thread || (multithreaded && sink.multithreaded)) {
+            sink.sink->AddRef();
+            result.push_back(sink.sink);
+        }
+    }
+    return result;
 }
 
 ITypeLib* State::typeLibrary()
@@ -351,13 +585,29 @@ void State::raise(const EventRequest& request)
 {
     switch (request.how & 3) {
     case SI_RAISE_FROM_TIMER: {
+        InterlockedIncrement(&m_pendingEvents);
         const UINT_PTR timer = SetTimer(nullptr, 0, 1, raiseOnTimer);
         timers[timer] = new EventRequest(request);
         break;
     }
     case SI_RAISE_FROM_THREAD: {
-        HANDLE thread = CreateThread(nullptr, 0, raiseOnThread, new EventRequest(request), 0, nullptr);
-        CloseHandle(thread);
+        // Each sink marshaled here, where it is valid, for the thread to unmarshal once.
+        auto* job = new ThreadJob{EventRequest(request), {}};
+        for (IDispatch* sink : sinksForThisThread()) {
+            IStream* stream = nullptr;
+            if (SUCCEEDED(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, sink, &stream))) {
+                job->streams.push_back(stream);
+            }
+            sink->Release();
+        }
+        InterlockedIncrement(&m_pendingEvents);
+        HANDLE thread = CreateThread(nullptr, 0, raiseOnThread, job, 0, nullptr);
+        if (thread == nullptr) {
+            delete job;
+            eventFinished();
+        } else {
+            CloseHandle(thread);
+        }
         break;
     }
     default:
@@ -366,7 +616,26 @@ void State::raise(const EventRequest& request)
     }
 }
 
+long State::pendingEvents()
+{
+    return InterlockedCompareExchange(&m_pendingEvents, 0, 0);
+}
+
+void State::eventFinished()
+{
+    InterlockedDecrement(&m_pendingEvents);
+}
+
 void State::fire(const EventRequest& request)
+{
+    const std::vector<IDispatch*> sinks = sinksForThisThread();
+    fireTo(request, sinks);
+    for (IDispatch* sink : sinks) {
+        sink->Release();
+    }
+}
+
+void State::fireTo(const EventRequest& request, const std::vector<IDispatch*>& sinks)
 {
     const EventShape* shape = shapeOf(request.name);
     if (shape == nullptr) {
@@ -398,25 +667,22 @@ void State::fire(const EventRequest& request)
     DISPPARAMS parameters{};
     parameters.cArgs = static_cast<UINT>(shape->count);
     parameters.rgvarg = shape->count == 0 ? nullptr : passed.data();
-
-    std::vector<DWORD> sinks;
-    {
-        Locked locked(m_lock);
-        sinks = m_sinks;
+    std::array<DISPID, 3> names{0, 1, 2};
+    if ((request.how & SI_RAISE_NAMED) != 0 && shape->count > 0) {
+        // Named, in their declared order: the reverse of where positional arguments would be.
+        std::reverse(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(shape->count));
+        parameters.cNamedArgs = parameters.cArgs;
+        parameters.rgdispidNamedArgs = names.data();
     }
-    for (const DWORD cookie : sinks) {
-        IDispatch* sink = nullptr;
-        if (SUCCEEDED(m_table->GetInterfaceFromGlobal(cookie, IID_IDispatch, reinterpret_cast<void**>(&sink)))) {
-            const HRESULT outcome =
-                sink->Invoke(shape->id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
-                             nullptr, nullptr);
-            sink->Release();
-            if (FAILED(outcome)) {
-                wchar_t text[64];
-                swprintf(text, 64, L"event %ls failed 0x%08lX", request.name.c_str(),
-                         static_cast<unsigned long>(outcome));
-                logLine(text);
-            }
+
+    for (IDispatch* sink : sinks) {
+        const HRESULT outcome =
+            sink->Invoke(shape->id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
+                         nullptr);
+        if (FAILED(outcome)) {
+            wchar_t text[64];
+            swprintf(text, 64, L"event %ls failed 0x%08lX", request.name.c_str(), static_cast<unsigned long>(outcome));
+            logLine(text);
         }
     }
     for (std::size_t i = 0; i < shape->count; ++i) {
