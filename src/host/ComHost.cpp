@@ -4,6 +4,7 @@
 #include "host/win/ComErrors.h"
 #include "host/win/ComMainObject.h"
 #include "host/win/ComStationSettings.h"
+#include "host/win/MessageFilter.h"
 
 #include <objbase.h>
 
@@ -40,8 +41,11 @@ win::ComPtr<IDispatch> create(REFCLSID classId, ComHost::Activation activation)
 
 } // namespace
 
-ComHost::ComHost(Activation activation)
-    : m_apartment(std::make_unique<win::Apartment>()), m_activation(activation)
+ComHost::ComHost(Activation activation, const win::CallLimits& limits)
+    : m_apartment(std::make_unique<win::Apartment>()),
+      m_filter(std::make_unique<win::MessageFilter>(limits)),
+      m_activation(activation),
+      m_limits(limits)
 {
 }
 
@@ -49,12 +53,12 @@ ComHost::~ComHost() = default;
 
 std::unique_ptr<MainObject> ComHost::createMainObject()
 {
-    return std::make_unique<win::ComMainObject>(create(mainObjectClass, m_activation), mainObjectClass);
+    return std::make_unique<win::ComMainObject>(create(mainObjectClass, m_activation), mainObjectClass, m_limits);
 }
 
 std::unique_ptr<StationSettings> ComHost::createStationSettings()
 {
-    return std::make_unique<win::ComStationSettings>(create(stationSettingsClass, m_activation));
+    return std::make_unique<win::ComStationSettings>(create(stationSettingsClass, m_activation), m_limits);
 }
 
 } // namespace pg::host

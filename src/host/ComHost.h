@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostFactory.h"
+#include "host/win/CallLimits.h"
 
 #include <memory>
 
@@ -8,6 +9,7 @@ namespace pg::host {
 
 namespace win {
 class Apartment;
+class MessageFilter;
 }
 
 // The node program's automation server on Windows. Create it, and every object it makes, on the
@@ -20,7 +22,7 @@ public:
     // load a stand-in into their own process.
     enum class Activation { Any, InProcess, OutOfProcess };
 
-    explicit ComHost(Activation activation = Activation::Any);
+    explicit ComHost(Activation activation = Activation::Any, const win::CallLimits& limits = {});
     ComHost(const ComHost&) = delete;
     ComHost& operator=(const ComHost&) = delete;
     ~ComHost() override;
@@ -30,7 +32,9 @@ public:
 
 private:
     std::unique_ptr<win::Apartment> m_apartment;
+    std::unique_ptr<win::MessageFilter> m_filter;
     Activation m_activation;
+    win::CallLimits m_limits;
 };
 
 } // namespace pg::host

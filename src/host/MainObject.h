@@ -28,6 +28,7 @@ public:
     // May return nullptr when the node program hands back no list object.
     virtual std::unique_ptr<NodeList> GetNodeList() = 0;
     virtual void PlayWaveFile(const std::string& path, bool flag) = 0;
+    // Never nullptr: no settings object from the node program is error 91 (ObjectMissing).
     virtual std::unique_ptr<StationSettings> GetStationSettings() = 0;
     virtual std::int32_t GetBusy() = 0;
     virtual void SetBusy(bool on) = 0;

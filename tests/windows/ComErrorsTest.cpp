@@ -29,6 +29,12 @@ const ResultCase resultCases[] = {
     {"ClassNotRegistered", REGDB_E_CLASSNOTREG, static_cast<std::int32_t>(0x80040154u)},
     {"UnknownName", DISP_E_UNKNOWNNAME, static_cast<std::int32_t>(0x80020006u)},
     {"ExceptionWithoutDetails", DISP_E_EXCEPTION, static_cast<std::int32_t>(0x80020009u)},
+    {"CancelledUnansweredIsCallFailed", RPC_E_CALL_CANCELED, errnum::RpcCallFailed},
+    {"RejectedByABusyProgramAsItIs", RPC_E_CALL_REJECTED, static_cast<std::int32_t>(0x80010001u)},
+    {"BasicRemoteMachineUnavailable", static_cast<HRESULT>(0x800A01CE), errnum::RemoteMachineUnavailable},
+    {"BasicObjectMissing", static_cast<HRESULT>(0x800A005B), errnum::ObjectMissing},
+    {"BasicSubscriptOutOfRange", static_cast<HRESULT>(0x800A0009), errnum::SubscriptOutOfRange},
+    {"NextToBasicAsItIs", static_cast<HRESULT>(0x800B01CE), static_cast<std::int32_t>(0x800B01CEu)},
 };
 
 // Failures name the case, not its bytes.
@@ -58,6 +64,10 @@ TEST(ExceptionNumber, TheServersCodeWinsOverTheExceptionResult)
     exception = EXCEPINFO{};
     exception.wCode = 1004;
     EXPECT_EQ(hostErrorNumber(DISP_E_EXCEPTION, &exception), 1004);
+
+    exception = EXCEPINFO{};
+    exception.scode = static_cast<SCODE>(0x800A01CE);
+    EXPECT_EQ(hostErrorNumber(DISP_E_EXCEPTION, &exception), errnum::RemoteMachineUnavailable);
 }
 
 HRESULT STDAPICALLTYPE fillInLater(EXCEPINFO* exception)

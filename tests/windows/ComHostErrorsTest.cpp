@@ -61,6 +61,10 @@ const std::vector<FailureCase> failureCases = {
      SI_FAIL_AS_RESULT, errnum::RpcCallFailed},
     {"CallFailedStaysCallFailed", L"DisconnectAll", [](MainObject& m) { m.DisconnectAll(); },
      HRESULT_FROM_WIN32(RPC_S_CALL_FAILED), SI_FAIL_AS_RESULT, errnum::RpcCallFailed},
+    {"BasicErrorRaisedIsItsBasicNumber", L"GetConnectionCount", [](MainObject& m) { m.GetConnectionCount(); },
+     static_cast<HRESULT>(0x800A01CE), raised, errnum::RemoteMachineUnavailable},
+    {"BasicErrorAsTheResultIsItsBasicNumber", L"SetListenOnly", [](MainObject& m) { m.SetListenOnly(true); },
+     static_cast<HRESULT>(0x800A005B), SI_FAIL_AS_RESULT, errnum::ObjectMissing},
     {"GoneRaisedAsAnExceptionIsGoneToo", L"GetListenOnly", [](MainObject& m) { m.GetListenOnly(); },
      HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE), raised, errnum::RemoteMachineUnavailable},
 };

@@ -251,6 +251,7 @@ TEST_F(EventTest, AReleasedMainObjectDisconnectsFromTheServer)
 
     EXPECT_EQ(connected, before + 1);
     EXPECT_EQ(after, before);
+    EXPECT_EQ(takeLog(*control), L""); // unadvised, not dropped with the server's object
 }
 
 } // namespace

@@ -46,6 +46,9 @@ const std::vector<OperationCase> operationCases = {
     {"PlayWaveFile",
      [](MainObject& m) { m.PlayWaveFile("C:\\Città\\Ponteguard\\fv\\MSG_OFF.WAV", true); return none(); },
      nullptr, {}, L"PlayWaveFile(\"C:\\Città\\Ponteguard\\fv\\MSG_OFF.WAV\", bool:-1)\n", ""},
+    {"PlayWaveFileWithForwardSlashes",
+     [](MainObject& m) { m.PlayWaveFile("C:/Città/Ponteguard/fv/MIN05.WAV", true); return none(); }, nullptr, {},
+     L"PlayWaveFile(\"C:\\Città\\Ponteguard\\fv\\MIN05.WAV\", bool:-1)\n", ""},
     {"GetBusyAnsweringOne", [](MainObject& m) { return std::to_string(m.GetBusy()); }, L"GetBusy", Arg::i4(1),
      L"GetBusy()\n", "1"},
     {"GetBusyAnsweringTrue", [](MainObject& m) { return std::to_string(m.GetBusy()); }, L"GetBusy",
@@ -189,14 +192,28 @@ TEST_F(NodeListTest, AnEntryPastTheEndFailsWithTheServersNumber)
     }
 }
 
-TEST_F(NodeListTest, NoObjectFromTheServerIsNoObjectForTheCaller)
+TEST_F(NodeListTest, NoListObjectFromTheServerIsNoObjectForTheCaller)
 {
     ASSERT_HRESULT_SUCCEEDED(control->SetResult(Text(L"GetNodeList"), Arg::null().get()));
-    ASSERT_HRESULT_SUCCEEDED(control->SetResult(Text(L"GetStationSettings"), Arg::null().get()));
     const auto main = host->createMainObject();
 
     EXPECT_EQ(main->GetNodeList(), nullptr);
-    EXPECT_EQ(main->GetStationSettings(), nullptr);
+}
+
+// Callers use the settings object at once: none is error 91, as in a Basic program, never null.
+using SettingsObjectTest = StandInTest;
+
+TEST_F(SettingsObjectTest, NoSettingsObjectFromTheServerIsObjectMissing)
+{
+    ASSERT_HRESULT_SUCCEEDED(control->SetResult(Text(L"GetStationSettings"), Arg::null().get()));
+    const auto main = host->createMainObject();
+
+    try {
+        const auto settings = main->GetStationSettings();
+        FAIL() << "no error, settings " << (settings ? "given" : "null");
+    } catch (const host::HostError& error) {
+        EXPECT_EQ(error.number(), host::errnum::ObjectMissing);
+    }
 }
 
 using ActivationTest = StandInTest;

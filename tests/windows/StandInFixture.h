@@ -17,10 +17,13 @@ protected:
     void SetUp() override
     {
         // First: the adapter itself is what makes this thread an apartment.
-        host = std::make_unique<host::ComHost>(activation());
+        host = std::make_unique<host::ComHost>(activation(), limits());
         control = standInControl();
         control->Reset();
     }
+
+    // How long the adapter waits on a busy or silent server; a test that wants it short says so.
+    virtual host::win::CallLimits limits() const { return {}; }
 
     void TearDown() override
     {

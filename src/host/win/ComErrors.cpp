@@ -13,6 +13,16 @@ namespace pg::host::win {
 
 namespace {
 
+// A Basic program's own errors travel as 0x800Axxxx; callers test for the Basic number.
+std::int32_t basicNumber(HRESULT result)
+{
+    const auto bits = static_cast<unsigned long>(result);
+    if ((bits & 0xFFFF0000ul) == 0x800A0000ul) {
+        return static_cast<std::int32_t>(bits & 0xFFFFul);
+    }
+    return static_cast<std::int32_t>(result);
+}
+
 // A server that has gone is reported as callers expect it from the node program: unreachable
 // before the call (462) or lost during it (0x800706BE).
 std::int32_t mapServerGone(HRESULT result)
@@ -24,11 +34,12 @@ std::int32_t mapServerGone(HRESULT result)
     case static_cast<unsigned long>(HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE)):
         return errnum::RemoteMachineUnavailable;
     case static_cast<unsigned long>(RPC_E_SERVER_DIED):
+    case static_cast<unsigned long>(RPC_E_CALL_CANCELED): // given up unanswered: a hung program
     case static_cast<unsigned long>(HRESULT_FROM_WIN32(RPC_S_CALL_FAILED)):
     case static_cast<unsigned long>(HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE)):
         return errnum::RpcCallFailed;
     default:
-        return static_cast<std::int32_t>(result);
+        return basicNumber(result);
     }
 }
 

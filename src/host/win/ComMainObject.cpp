@@ -6,6 +6,9 @@
 #include "host/win/EventInterface.h"
 #include "host/win/EventSink.h"
 
+#include "host/HostError.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace pg::host::win {
@@ -28,7 +31,8 @@ std::vector<Variant> arguments(Variant first, Variant second)
 
 } // namespace
 
-ComMainObject::ComMainObject(ComPtr<IDispatch> object, REFCLSID classId) : m_object(std::move(object))
+ComMainObject::ComMainObject(ComPtr<IDispatch> object, REFCLSID classId, const CallLimits& limits)
+    : m_object(std::move(object), limits)
 {
     const EventInterface events = discoverEventInterface(m_object.get(), classId);
     ComPtr<IConnectionPointContainer> container;
@@ -87,21 +91,25 @@ std::unique_ptr<NodeList> ComMainObject::GetNodeList()
     if (!list) {
         return nullptr;
     }
-    return std::make_unique<ComNodeList>(std::move(list));
+    return std::make_unique<ComNodeList>(std::move(list), m_object.limits());
 }
 
 void ComMainObject::PlayWaveFile(const std::string& path, bool flag)
 {
-    m_object.call(L"PlayWaveFile", arguments(Variant::text(path), Variant::boolean(flag)));
+    // The program builds its paths with forward slashes; the node program takes Windows paths.
+    std::string windowsPath = path;
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    m_object.call(L"PlayWaveFile", arguments(Variant::text(windowsPath), Variant::boolean(flag)));
 }
 
 std::unique_ptr<StationSettings> ComMainObject::GetStationSettings()
 {
     ComPtr<IDispatch> settings = m_object.call(L"GetStationSettings").toDispatch();
     if (!settings) {
-        return nullptr;
+        // What a Basic caller gets from using Nothing: the callers have no object to go on with.
+        throw HostError(errnum::ObjectMissing, "GetStationSettings: no settings object");
     }
-    return std::make_unique<ComStationSettings>(std::move(settings));
+    return std::make_unique<ComStationSettings>(std::move(settings), m_object.limits());
 }
 
 std::int32_t ComMainObject::GetBusy()

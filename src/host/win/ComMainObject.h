@@ -15,7 +15,7 @@ class EventSink;
 class ComMainObject : public MainObject
 {
 public:
-    ComMainObject(ComPtr<IDispatch> object, REFCLSID classId);
+    ComMainObject(ComPtr<IDispatch> object, REFCLSID classId, const CallLimits& limits);
     ComMainObject(const ComMainObject&) = delete;
     ComMainObject& operator=(const ComMainObject&) = delete;
     ~ComMainObject() override;

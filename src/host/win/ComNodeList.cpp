@@ -4,7 +4,10 @@
 
 namespace pg::host::win {
 
-ComNodeList::ComNodeList(ComPtr<IDispatch> object) : m_object(std::move(object)) {}
+ComNodeList::ComNodeList(ComPtr<IDispatch> object, const CallLimits& limits)
+    : m_object(std::move(object), limits)
+{
+}
 
 std::string ComNodeList::Item(int index)
 {

@@ -10,7 +10,7 @@ namespace pg::host::win {
 class ComNodeList : public NodeList
 {
 public:
-    explicit ComNodeList(ComPtr<IDispatch> object);
+    ComNodeList(ComPtr<IDispatch> object, const CallLimits& limits);
     std::string Item(int index) override;
 
 private:

@@ -13,7 +13,10 @@ std::vector<Variant> one(Variant argument)
 }
 } // namespace
 
-ComStationSettings::ComStationSettings(ComPtr<IDispatch> object) : m_object(std::move(object)) {}
+ComStationSettings::ComStationSettings(ComPtr<IDispatch> object, const CallLimits& limits)
+    : m_object(std::move(object), limits)
+{
+}
 
 std::string ComStationSettings::GetCallsign()
 {

@@ -10,7 +10,7 @@ namespace pg::host::win {
 class ComStationSettings : public StationSettings
 {
 public:
-    explicit ComStationSettings(ComPtr<IDispatch> object);
+    ComStationSettings(ComPtr<IDispatch> object, const CallLimits& limits);
 
     std::string GetCallsign() override;
     std::string GetName() override;

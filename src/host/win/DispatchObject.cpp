@@ -2,6 +2,7 @@
 
 #include "host/win/BstrText.h"
 #include "host/win/ComErrors.h"
+#include "host/win/MessageFilter.h"
 
 #include <windows.h>
 // Declared for Windows only after windows.h.
@@ -12,7 +13,10 @@
 
 namespace pg::host::win {
 
-DispatchObject::DispatchObject(ComPtr<IDispatch> object) : m_object(std::move(object)) {}
+DispatchObject::DispatchObject(ComPtr<IDispatch> object, const CallLimits& limits)
+    : m_object(std::move(object)), m_limits(limits)
+{
+}
 
 Variant DispatchObject::call(const wchar_t* name, std::vector<Variant> arguments)
 {
@@ -32,7 +36,10 @@ DISPID DispatchObject::idOf(const wchar_t* name)
     }
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    check(m_object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), "GetIDsOfNames");
+    const CallWakeUps wakeUps(m_limits);
+    check(retryWhileBusy(m_limits,
+                         [&] { return m_object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id); }),
+          "GetIDsOfNames");
     m_ids.emplace(name, id);
     return id;
 }
@@ -52,10 +59,12 @@ Variant DispatchObject::invoke(DISPID id, std::vector<Variant>& arguments, const
     Variant result;
     EXCEPINFO exception{};
     UINT badArgument = 0;
+    const CallWakeUps wakeUps(m_limits);
     // As a script or Basic client calls a member whose result it uses.
-    const HRESULT outcome = m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT,
-                                             DISPATCH_METHOD | DISPATCH_PROPERTYGET, &parameters,
-                                             result.get(), &exception, &badArgument);
+    const HRESULT outcome = retryWhileBusy(m_limits, [&] {
+        return m_object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                &parameters, result.get(), &exception, &badArgument);
+    });
     check(outcome, name, &exception);
     return result;
 }

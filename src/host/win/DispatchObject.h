@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/win/CallLimits.h"
 #include "host/win/ComPtr.h"
 #include "host/win/Variant.h"
 
@@ -15,7 +16,7 @@ namespace pg::host::win {
 class DispatchObject
 {
 public:
-    explicit DispatchObject(ComPtr<IDispatch> object);
+    DispatchObject(ComPtr<IDispatch> object, const CallLimits& limits);
 
     // Calls a member with the arguments in their declared order; returns its result.
     Variant call(const wchar_t* name, std::vector<Variant> arguments = {});
@@ -23,12 +24,14 @@ public:
     Variant callDefault(std::vector<Variant> arguments);
 
     IDispatch* get() const { return m_object.get(); }
+    const CallLimits& limits() const { return m_limits; }
 
 private:
     DISPID idOf(const wchar_t* name);
     Variant invoke(DISPID id, std::vector<Variant>& arguments, const char* name);
 
     ComPtr<IDispatch> m_object;
+    CallLimits m_limits;
     std::map<std::wstring, DISPID> m_ids;
 };
 

@@ -478,6 +478,9 @@ public:
     // A client that went away without unadvising leaves its connections behind until then.
     void dropAll()
     {
+        if (!m_cookies.empty()) {
+            state().logLine(std::to_wstring(m_cookies.size()) + L" connection(s) never unadvised");
+        }
         for (const DWORD cookie : m_cookies) {
             state().removeSink(cookie);
         }
