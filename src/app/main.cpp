@@ -79,7 +79,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<core::SystemServices> realSystem;
 #ifdef Q_OS_WIN
     if (options.host == QStringLiteral("echolink")) {
-        realHost = std::make_unique<host::ComHost>();
+        // The node program is a program of its own: never load its classes into this process.
+        realHost = std::make_unique<host::ComHost>(host::ComHost::Activation::OutOfProcess);
         realSystem = std::make_unique<core::WindowsSystemServices>();
     }
 #endif
