@@ -268,10 +268,13 @@ long openBlocks()
 
 bool inSurrogate()
 {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring host(path, length);
-    return host.size() >= 11 && _wcsicmp(host.c_str() + host.size() - 11, L"dllhost.exe") == 0;
+    // By how COM starts a surrogate, not by its name: the tests may copy it under the node
+    // program's executable name.
+    std::wstring line = GetCommandLineW();
+    for (wchar_t& c : line) {
+        c = towlower(c);
+    }
+    return line.find(L"/processid:") != std::wstring::npos;
 }
 
 void vanish()
