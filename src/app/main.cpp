@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Sections.h"
-#include "app/SimulatedWorld.h"
+#include "sim/SimulatedWorld.h"
 #include "controls/WindowAccessibility.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
     core::Journal journal(*clock, dataDir);
 
     // The real node program on Windows; the simulated one wherever it is asked for or none exists.
-    std::unique_ptr<app::SimulatedWorld> simulated;
+    std::unique_ptr<sim::SimulatedWorld> simulated;
     std::unique_ptr<host::HostFactory> realHost;
     std::unique_ptr<core::SystemServices> realSystem;
 #ifdef Q_OS_WIN
@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
     }
 #endif
     if (realHost == nullptr) {
-        simulated = std::make_unique<app::SimulatedWorld>(dataDir, programFolder, *clock);
+        simulated = std::make_unique<sim::SimulatedWorld>(dataDir, programFolder, *clock);
         const QString error = simulated->start(options.simControl, messages);
         if (!error.isEmpty()) {
             journal.recordAndPrint(QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(exitBadCommandLine) +

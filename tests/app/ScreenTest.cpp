@@ -1,5 +1,5 @@
 #include "app/Sections.h"
-#include "app/SimulatedWorld.h"
+#include "sim/SimulatedWorld.h"
 #include "controls/ImageButton.h"
 #include "controls/WindowAccessibility.h"
 #include "controls/WindowPlacement.h"
@@ -314,7 +314,7 @@ TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)
 TEST_F(ScreenTest, TheSimulatedNodeNeverHidesBehindTheMainWindowAndClosingOnlyHidesIt)
 {
     QTemporaryDir nodeDir;
-    app::SimulatedWorld world(nodeDir.path(), programDir.path(), clock);
+    sim::SimulatedWorld world(nodeDir.path(), programDir.path(), clock);
     ASSERT_TRUE(world.start(QString(), messages).isEmpty());
     startConnected();
     world.placeBeside(frm.get());

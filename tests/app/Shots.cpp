@@ -3,7 +3,7 @@
 // the paths a user takes and grabs the whole screen, window frames included, at each step.
 
 #include "app/Sections.h"
-#include "app/SimulatedWorld.h"
+#include "sim/SimulatedWorld.h"
 #include "controls/ImageButton.h"
 #include "controls/WindowAccessibility.h"
 #include "controls/WindowPlacement.h"
@@ -12,17 +12,17 @@
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
-#include "core/SimulatedSystemServices.h"
+#include "sim/SimulatedSystemServices.h"
 #include "core/Start.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
-#include "host/SimulatedHost.h"
-#include "host/SimulatedNode.h"
-#include "host/SimulatedNodeDriver.h"
-#include "host/SimulatedNodeWindow.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
+#include "sim/SimulatedNodeDriver.h"
+#include "sim/SimulatedNodeWindow.h"
 #include "link/LinkMonitor.h"
 
 #include <QApplication>
@@ -156,9 +156,9 @@ int main(int argc, char* argv[])
     host::FakeClock clock{host::Clock::TimePoint(std::chrono::milliseconds(evening.toMSecsSinceEpoch()))};
     // The simulated world as the program builds it, its node window included.
     ShotMessages messages;
-    app::SimulatedWorld world(dataDir.path(), programDir.path(), clock);
+    sim::SimulatedWorld world(dataDir.path(), programDir.path(), clock);
     world.start(QString(), messages);
-    host::SimulatedNode& node = world.node();
+    sim::SimulatedNode& node = world.node();
     core::Journal journal(clock, dataDir.path());
     core::Services services{world.hostFactory(), clock, messages, world.systemServices(), dataDir.path(), journal};
     core::SharedState state;

@@ -5,8 +5,8 @@
 #include "core/SharedState.h"
 #include "core/Start.h"
 #include "host/HostError.h"
-#include "host/SimulatedHost.h"
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
 
 #include "controls/ImageButton.h"
 #include "RecordingSystemServices.h"
@@ -41,16 +41,16 @@ struct StartTest : ::testing::Test
 {
     QTemporaryDir dir;
     host::FakeClock clock;
-    host::SimulatedNode node{directoryOfTwelve(), clock};
-    host::SimulatedHost simulated{node};
+    sim::SimulatedNode node{directoryOfTwelve(), clock};
+    sim::SimulatedHost simulated{node};
     test::ScriptedMessages messages;
     test::RecordingSystemServices system;
     SharedState state;
     Journal journal{clock};
 
-    static host::SimulatedNodeSetup directoryOfTwelve()
+    static sim::SimulatedNodeSetup directoryOfTwelve()
     {
-        host::SimulatedNodeSetup setup;
+        sim::SimulatedNodeSetup setup;
         for (int i = 1; i <= 12; ++i) {
             setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
         }

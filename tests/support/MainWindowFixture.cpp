@@ -18,9 +18,9 @@ MainWindowFixture::~MainWindowFixture()
     frm.reset();
 }
 
-host::SimulatedNodeSetup MainWindowFixture::nodeSetup()
+sim::SimulatedNodeSetup MainWindowFixture::nodeSetup()
 {
-    host::SimulatedNodeSetup setup;
+    sim::SimulatedNodeSetup setup;
     setup.callsign = "QX1GG-L";
     setup.name = "Link di prova";
     setup.location = "Collina";

@@ -5,8 +5,8 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "host/Clock.h"
-#include "host/SimulatedHost.h"
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
 #include "link/LinkMonitor.h"
 
 #include "LocalTime.h"
@@ -28,7 +28,7 @@ protected:
     MainWindowFixture();
     ~MainWindowFixture() override;
 
-    static host::SimulatedNodeSetup nodeSetup();
+    static sim::SimulatedNodeSetup nodeSetup();
 
     // Where a section's tests put the section on the window, before its start-up runs.
     virtual void installSections() {}
@@ -42,8 +42,8 @@ protected:
     QTemporaryDir dataDir;
     QTemporaryDir programDir;
     host::FakeClock clock{at(2026, 12, 11, 14, 20)};
-    host::SimulatedNode node{nodeSetup(), clock};
-    host::SimulatedHost hostFactory{node};
+    sim::SimulatedNode node{nodeSetup(), clock};
+    sim::SimulatedHost hostFactory{node};
     ScriptedMessages messages;
     RecordingSystemServices system;
     core::Journal journal{clock};

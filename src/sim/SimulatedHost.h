@@ -2,7 +2,11 @@
 
 #include "host/HostFactory.h"
 
-namespace pg::host {
+namespace pg::sim {
+
+using host::HostFactory;
+using host::MainObject;
+using host::StationSettings;
 
 class SimulatedNode;
 
@@ -18,4 +22,4 @@ private:
     SimulatedNode& m_node;
 };
 
-} // namespace pg::host
+} // namespace pg::sim

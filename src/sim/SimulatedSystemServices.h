@@ -2,18 +2,16 @@
 
 #include "core/SystemServices.h"
 
-namespace pg::host {
-class SimulatedNode;
-}
+namespace pg::sim {
 
-namespace pg::core {
+class SimulatedNode;
 
 // System services beside the simulated node: ending the node program's processes closes the
 // simulated node and a power-off is only recorded in it; the beep and opening a document are real.
-class SimulatedSystemServices : public SystemServices
+class SimulatedSystemServices : public core::SystemServices
 {
 public:
-    SimulatedSystemServices(host::SimulatedNode& node, QString programFolder);
+    SimulatedSystemServices(SimulatedNode& node, QString programFolder);
     void terminateProcesses(const QString& executableName) override;
     void powerOff() override;
     void beep() override;
@@ -21,8 +19,8 @@ public:
     QString programFolder() const override { return m_programFolder; }
 
 private:
-    host::SimulatedNode& m_node;
+    SimulatedNode& m_node;
     QString m_programFolder;
 };
 
-} // namespace pg::core
+} // namespace pg::sim

@@ -1,11 +1,11 @@
-#include "host/SimulatedNodeServer.h"
+#include "sim/SimulatedNodeServer.h"
 
-#include "host/SimulatedNodeDriver.h"
+#include "sim/SimulatedNodeDriver.h"
 
 #include <QLocalSocket>
 #include <QPointer>
 
-namespace pg::host {
+namespace pg::sim {
 
 SimulatedNodeServer::SimulatedNodeServer(SimulatedNodeDriver& driver, QObject* parent)
     : QObject(parent), m_driver(driver)
@@ -59,4 +59,4 @@ void SimulatedNodeServer::accept()
     }
 }
 
-} // namespace pg::host
+} // namespace pg::sim

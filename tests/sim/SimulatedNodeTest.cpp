@@ -1,7 +1,7 @@
 #include "host/HostError.h"
 #include "host/HostEvents.h"
-#include "host/SimulatedHost.h"
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
 
 #include "WaveFixture.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace pg::host;
+using namespace pg::sim;
 
 namespace {
 

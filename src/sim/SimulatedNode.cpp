@@ -1,13 +1,18 @@
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedNode.h"
 
 #include "host/HostError.h"
-#include "host/WaveFile.h"
+#include "sim/WaveFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-namespace pg::host {
+namespace pg::sim {
+
+using host::Clock;
+using host::HostError;
+using host::HostEvents;
+namespace errnum = host::errnum;
 
 namespace {
 
@@ -455,4 +460,4 @@ void SimulatedNode::recordPowerOff()
     changed();
 }
 
-} // namespace pg::host
+} // namespace pg::sim

@@ -9,7 +9,7 @@ class QPushButton;
 class QDoubleSpinBox;
 class QFormLayout;
 
-namespace pg::host {
+namespace pg::sim {
 
 class SimulatedNodeDriver;
 
@@ -52,4 +52,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace pg::host
+} // namespace pg::sim

@@ -1,4 +1,4 @@
-#include "host/SimulatedNodeConfig.h"
+#include "sim/SimulatedNodeConfig.h"
 
 #include "TestFiles.h"
 
@@ -11,6 +11,7 @@ using pg::test::fileBytes;
 using pg::test::putFile;
 
 using namespace pg::host;
+using namespace pg::sim;
 
 namespace {
 QString iniPath(const QTemporaryDir& dir)

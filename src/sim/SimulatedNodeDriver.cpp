@@ -1,7 +1,7 @@
-#include "host/SimulatedNodeDriver.h"
+#include "sim/SimulatedNodeDriver.h"
 
 #include "host/HostError.h"
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedNode.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pg::host {
+namespace pg::sim {
 
 namespace {
 
@@ -262,4 +262,4 @@ QString SimulatedNodeDriver::execute(const QString& line)
     return error(QStringLiteral("unknown command ") + command);
 }
 
-} // namespace pg::host
+} // namespace pg::sim

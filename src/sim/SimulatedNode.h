@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace pg::host {
+namespace pg::sim {
+
+using host::Clock;
+using host::HostEvents;
 
 struct SimulatedNodeSetup
 {
@@ -133,4 +136,4 @@ private:
     std::map<std::string, Fault> m_faults;
 };
 
-} // namespace pg::host
+} // namespace pg::sim

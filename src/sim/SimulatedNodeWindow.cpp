@@ -1,7 +1,7 @@
-#include "host/SimulatedNodeWindow.h"
+#include "sim/SimulatedNodeWindow.h"
 
-#include "host/SimulatedNode.h"
-#include "host/SimulatedNodeDriver.h"
+#include "sim/SimulatedNode.h"
+#include "sim/SimulatedNodeDriver.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace pg::host {
+namespace pg::sim {
 
 namespace {
 
@@ -225,4 +225,4 @@ void SimulatedNodeWindow::refresh()
     m_close->setEnabled(s.running);
 }
 
-} // namespace pg::host
+} // namespace pg::sim

@@ -1,9 +1,14 @@
-#include "host/SimulatedHost.h"
+#include "sim/SimulatedHost.h"
 
 #include "host/HostEvents.h"
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedNode.h"
 
-namespace pg::host {
+namespace pg::sim {
+
+using host::HostEvents;
+using host::MainObject;
+using host::NodeList;
+using host::StationSettings;
 
 namespace {
 
@@ -102,4 +107,4 @@ std::unique_ptr<StationSettings> SimulatedHost::createStationSettings()
     return std::make_unique<SimulatedStationSettings>(m_node);
 }
 
-} // namespace pg::host
+} // namespace pg::sim

@@ -1,8 +1,8 @@
 #include "host/HostError.h"
-#include "host/SimulatedNode.h"
-#include "host/SimulatedNodeDriver.h"
-#include "host/SimulatedNodeServer.h"
-#include "host/SimulatedNodeWindow.h"
+#include "sim/SimulatedNode.h"
+#include "sim/SimulatedNodeDriver.h"
+#include "sim/SimulatedNodeServer.h"
+#include "sim/SimulatedNodeWindow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace pg::host;
+using namespace pg::sim;
 
 namespace {
 

@@ -1,21 +1,21 @@
-#include "core/SimulatedSystemServices.h"
+#include "sim/SimulatedSystemServices.h"
 
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedNode.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace pg::core {
+namespace pg::sim {
 
-SimulatedSystemServices::SimulatedSystemServices(host::SimulatedNode& node, QString programFolder)
+SimulatedSystemServices::SimulatedSystemServices(sim::SimulatedNode& node, QString programFolder)
     : m_node(node), m_programFolder(std::move(programFolder))
 {
 }
 
 void SimulatedSystemServices::terminateProcesses(const QString& executableName)
 {
-    if (executableName.compare(QString::fromLatin1(hostExecutableName), Qt::CaseInsensitive) == 0) {
+    if (executableName.compare(QString::fromLatin1(core::hostExecutableName), Qt::CaseInsensitive) == 0) {
         m_node.terminateProgram();
     }
 }
@@ -35,4 +35,4 @@ bool SimulatedSystemServices::openDocument(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-} // namespace pg::core
+} // namespace pg::sim

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pg::host {
+namespace pg::sim {
 
 struct WaveInfo
 {
@@ -23,4 +23,4 @@ struct WaveInfo
 
 WaveInfo readWaveInfo(const std::string& path);
 
-} // namespace pg::host
+} // namespace pg::sim

@@ -1,4 +1,4 @@
-#include "host/WaveFile.h"
+#include "sim/WaveFile.h"
 
 #include "WaveFixture.h"
 
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using namespace pg::host;
+using namespace pg::sim;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/SimulatedSystemServices.h"
-#include "host/SimulatedHost.h"
-#include "host/SimulatedNode.h"
-#include "host/SimulatedNodeConfig.h"
-#include "host/SimulatedNodeDriver.h"
-#include "host/SimulatedNodeServer.h"
-#include "host/SimulatedNodeWindow.h"
+#include "sim/SimulatedSystemServices.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
+#include "sim/SimulatedNodeConfig.h"
+#include "sim/SimulatedNodeDriver.h"
+#include "sim/SimulatedNodeServer.h"
+#include "sim/SimulatedNodeWindow.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace pg::core {
 class MessageService;
 }
 
-namespace pg::app {
+namespace pg::sim {
 
 // The simulated node program with its window and control socket, and the host factory and system
 // services that act on it: where no real node program is reachable.
@@ -32,21 +32,21 @@ public:
     void placeBeside(QWidget* mainWindow);
     void showWindow();
 
-    host::SimulatedNode& node() { return m_node; }
+    sim::SimulatedNode& node() { return m_node; }
 
     host::HostFactory& hostFactory() { return m_hostFactory; }
     core::SystemServices& systemServices() { return m_system; }
 
 private:
-    host::SimulatedNodeConfig m_config;
-    host::SimulatedNode m_node;
-    host::SimulatedNodeDriver m_driver;
-    host::SimulatedNodeWindow m_window;
-    host::SimulatedNodeServer m_server;
-    host::SimulatedHost m_hostFactory;
-    core::SimulatedSystemServices m_system;
+    sim::SimulatedNodeConfig m_config;
+    sim::SimulatedNode m_node;
+    sim::SimulatedNodeDriver m_driver;
+    sim::SimulatedNodeWindow m_window;
+    sim::SimulatedNodeServer m_server;
+    sim::SimulatedHost m_hostFactory;
+    sim::SimulatedSystemServices m_system;
     bool m_wasRunning = true;
     bool m_wasPoweredOff = false;
 };
 
-} // namespace pg::app
+} // namespace pg::sim

@@ -1,4 +1,4 @@
-#include "app/SimulatedWorld.h"
+#include "sim/SimulatedWorld.h"
 
 #include "controls/WindowPlacement.h"
 #include "core/MessageService.h"
@@ -6,17 +6,17 @@
 
 #include <cstdio>
 
-namespace pg::app {
+namespace pg::sim {
 
 SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock)
-    : m_config(host::SimulatedNodeConfig::load(dataDir)), m_node(m_config.setup, clock), m_driver(m_node),
+    : m_config(sim::SimulatedNodeConfig::load(dataDir)), m_node(m_config.setup, clock), m_driver(m_node),
       m_window(m_driver), m_server(m_driver), m_hostFactory(m_node), m_system(m_node, programFolder)
 {
     // The window brings itself back on "show"; this then makes sure it is on the screen.
-    QObject::connect(&m_driver, &host::SimulatedNodeDriver::showWindowRequested, &m_window, [this] { showWindow(); });
+    QObject::connect(&m_driver, &sim::SimulatedNodeDriver::showWindowRequested, &m_window, [this] { showWindow(); });
     // What the simulated world records that a script cannot ask once this process has ended.
     m_node.addObserver([this] {
-        const host::SimulatedNodeState& s = m_node.state();
+        const sim::SimulatedNodeState& s = m_node.state();
         if (m_wasRunning && !s.running) {
             std::fprintf(stderr, "Nodo simulato: il programma EchoLink è stato chiuso\n");
         }
@@ -71,4 +71,4 @@ QString SimulatedWorld::start(const QString& controlName, core::MessageService& 
     return {};
 }
 
-} // namespace pg::app
+} // namespace pg::sim

@@ -3,7 +3,7 @@
 #include <QLocalServer>
 #include <QObject>
 
-namespace pg::host {
+namespace pg::sim {
 
 class SimulatedNodeDriver;
 
@@ -26,4 +26,4 @@ private:
     QLocalServer m_server;
 };
 
-} // namespace pg::host
+} // namespace pg::sim

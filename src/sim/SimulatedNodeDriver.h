@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTimer>
 
-namespace pg::host {
+namespace pg::sim {
 
 class SimulatedNode;
 
@@ -49,4 +49,4 @@ private:
     int m_observer = 0;
 };
 
-} // namespace pg::host
+} // namespace pg::sim

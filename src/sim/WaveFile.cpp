@@ -1,11 +1,11 @@
-#include "host/WaveFile.h"
+#include "sim/WaveFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 
-namespace pg::host {
+namespace pg::sim {
 
 namespace {
 std::uint32_t le32(const unsigned char* p)
@@ -82,4 +82,4 @@ WaveInfo readWaveInfo(const std::string& path)
     return info;
 }
 
-} // namespace pg::host
+} // namespace pg::sim

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "host/SimulatedNode.h"
+#include "sim/SimulatedNode.h"
 
 #include <QString>
 
-namespace pg::host {
+namespace pg::sim {
 
 // The simulated node's station and directory, kept in simulated-node.ini in the data folder.
 struct SimulatedNodeConfig
@@ -20,4 +20,4 @@ struct SimulatedNodeConfig
     static SimulatedNodeConfig load(const QString& dataDir);
 };
 
-} // namespace pg::host
+} // namespace pg::sim

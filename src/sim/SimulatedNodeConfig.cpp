@@ -1,10 +1,10 @@
-#include "host/SimulatedNodeConfig.h"
+#include "sim/SimulatedNodeConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
-namespace pg::host {
+namespace pg::sim {
 
 namespace {
 
@@ -106,4 +106,4 @@ SimulatedNodeConfig SimulatedNodeConfig::load(const QString& dataDir)
     return config;
 }
 
-} // namespace pg::host
+} // namespace pg::sim
