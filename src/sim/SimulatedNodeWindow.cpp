@@ -191,10 +191,12 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     connect(&m_driver, &SimulatedNodeDriver::stateChanged, this, &SimulatedNodeWindow::refresh);
     connect(&m_driver, &SimulatedNodeDriver::showWindowRequested, this, &SimulatedNodeWindow::bringBack);
 
-    // The simulated clock runs on its own; it is shown moving once a second while the window is
-    // on the screen. Plain text: a selectable label costs more on every change, and a time that
+    // The simulated clock runs on its own; it is shown moving while the window is on the
+    // screen. Plain text: a selectable label costs more on every change, and a time that
     // changes under the mouse is no use to select.
     m_clock->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Opaque, so that its change redraws the label alone and not the frame around it.
+    m_clock->setAutoFillBackground(true);
     m_clockTick.setParent(this);
     m_clockTick.setObjectName(QStringLiteral("SimClockTick"));
     m_clockTick.setSingleShot(true);
@@ -211,17 +213,19 @@ void SimulatedNodeWindow::showClock()
     const host::Clock& clock = m_driver.node().clock();
     const qint64 now =
         std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()).count();
-    m_clock->setText(m_localTime.local(now).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    // At real speed the clock reads as any desk clock, to the minute: a redraw every second costs
+    // the program more wake-ups than all its own work when idle. Faster, the seconds are worth
+    // reading, once a second.
+    const double speed = clock.speed();
+    const bool realSpeed = speed > 0 && speed <= 1;
+    m_clock->setText(m_localTime.local(now).toString(realSpeed ? QStringLiteral("dd/MM/yyyy HH:mm")
+                                                               : QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     if (!isVisible() || isMinimized()) {
         m_clockTick.stop();
         return;
     }
-    // At real speed the next change is due at the next whole second; faster, the seconds change
-    // all the time and a person reads them once a second.
-    const double speed = clock.speed();
-    const int next =
-        speed > 0 && speed <= 1 ? clock.realInterval(int(1000 - now % 1000)) + clockMarginMs : 1000;
-    m_clockTick.start(next);
+    constexpr qint64 minuteMs = 60 * 1000;
+    m_clockTick.start(realSpeed ? clock.realInterval(int(minuteMs - now % minuteMs)) + clockMarginMs : 1000);
 }
 
 void SimulatedNodeWindow::showEvent(QShowEvent* event)

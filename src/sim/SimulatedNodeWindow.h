@@ -36,7 +36,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Past the second's turn, so that a tick never lands just before it.
+    // Past the minute's turn, so that a tick never lands just before it.
     static constexpr int clockMarginMs = 5;
 
     void showClock();

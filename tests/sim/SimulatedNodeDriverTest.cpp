@@ -159,8 +159,8 @@ TEST_F(DriverTest, TheWindowClosedIsOnlyHiddenAndShowBringsItBack)
     EXPECT_TRUE(driver.execute(QStringLiteral("show now")).startsWith(QStringLiteral("error: ")));
 }
 
-// The window is redrawn when the node changes, and its clock once a second on the turn of the
-// second while it is on the screen; hidden or minimised, nothing wakes the program for it.
+// The window is redrawn when the node changes, and its clock at real speed on the turn of each
+// minute while it is on the screen; hidden or minimised, nothing wakes the program for it.
 TEST_F(DriverTest, TheWindowFollowsTheNodeAndItsClockTicksOnlyWhileShown)
 {
     clock.set(FakeClock::TimePoint(std::chrono::milliseconds(1781000000250)));
@@ -173,10 +173,11 @@ TEST_F(DriverTest, TheWindowFollowsTheNodeAndItsClockTicksOnlyWhileShown)
 
     window.show();
     EXPECT_EQ(shownClock->text(),
-              QDateTime::fromMSecsSinceEpoch(1781000000250).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+              QDateTime::fromMSecsSinceEpoch(1781000000250).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     ASSERT_TRUE(tick->isActive());
-    EXPECT_GE(tick->interval(), 750);
-    EXPECT_LE(tick->interval(), 760) << "the next tick is due just past the turn of the second";
+    // 20.25 s into the minute.
+    EXPECT_GE(tick->interval(), 39750);
+    EXPECT_LE(tick->interval(), 39760) << "the next tick is due just past the turn of the minute";
 
     EXPECT_TRUE(radio->text().contains(QStringLiteral("RX locale: no")));
     EXPECT_EQ(driver.execute(QStringLiteral("local-rx 5")), QStringLiteral("ok"));
