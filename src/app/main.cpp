@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Sections.h"
 #include "sim/SimulatedWorld.h"
+#include "controls/CaretRest.h"
 #include "controls/WindowAccessibility.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ponteguard"));
     controls::installWindowAccessibility();
+    controls::CaretRest caretRest;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QTranslator qtItalian;
     if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -113,7 +113,8 @@ void SimulatedNodeDriver::carrier(double seconds)
 QJsonObject SimulatedNodeDriver::stateJson() const
 {
     const SimulatedNodeState& s = m_node.state();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(m_node.clock().now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_node.clock().now().time_since_epoch());
     QJsonObject json;
     json[QStringLiteral("running")] = s.running;
     json[QStringLiteral("loggedIn")] = s.loggedIn;
@@ -133,7 +134,7 @@ QJsonObject SimulatedNodeDriver::stateJson() const
     json[QStringLiteral("played")] = toJson(s.played);
     json[QStringLiteral("poweredOff")] = s.poweredOff;
     json[QStringLiteral("time")] =
-        QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        m_localTime.local(ms.count()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     return json;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/LocalTimeCache.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -47,6 +49,7 @@ private:
     QTimer m_ptt;
     QTimer m_carrier;
     int m_observer = 0;
+    mutable LocalTimeCache m_localTime;
 };
 
 } // namespace pg::sim

@@ -1,5 +1,6 @@
 #include "sim/SimulatedNodeWindow.h"
 
+#include "host/Clock.h"
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeDriver.h"
 
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pg::sim {
@@ -28,13 +28,24 @@ QString yesNo(bool on)
     return on ? QStringLiteral("sì") : QStringLiteral("no");
 }
 
+// Refilled only when its lines differ: a list redrawn on every change of the node would cost a
+// repaint for nothing.
 void fillList(QListWidget* list, const std::vector<std::string>& items, std::size_t last)
 {
-    list->clear();
     const std::size_t first = items.size() > last ? items.size() - last : 0;
+    QStringList lines;
     for (std::size_t i = first; i < items.size(); ++i) {
-        list->addItem(QString::fromStdString(items[i]));
+        lines.append(QString::fromStdString(items[i]));
     }
+    bool same = list->count() == lines.size();
+    for (int row = 0; same && row < list->count(); ++row) {
+        same = list->item(row)->text() == lines[row];
+    }
+    if (same) {
+        return;
+    }
+    list->clear();
+    list->addItems(lines);
     list->scrollToBottom();
 }
 
@@ -105,7 +116,8 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     m_station = new QLineEdit(QStringLiteral("*TEST*"));
     m_station->setObjectName(QStringLiteral("SimStationInput"));
     m_station->setAccessibleName(QStringLiteral("Stazione"));
-    auto* connectButton = makeButton(QStringLiteral("Una stazione si connette"), QStringLiteral("SimConnect"));
+    auto* connectButton =
+        makeButton(QStringLiteral("Una stazione si connette"), QStringLiteral("SimConnect"));
     auto* dropButton = makeButton(QStringLiteral("Cade il collegamento"), QStringLiteral("SimDrop"));
     auto* stationLabel = new QLabel(QStringLiteral("Stazione"));
     stationLabel->setBuddy(m_station);
@@ -179,17 +191,61 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     connect(&m_driver, &SimulatedNodeDriver::stateChanged, this, &SimulatedNodeWindow::refresh);
     connect(&m_driver, &SimulatedNodeDriver::showWindowRequested, this, &SimulatedNodeWindow::bringBack);
 
-    // The simulated clock runs on its own; show it moving.
-    auto* tick = new QTimer(this);
-    connect(tick, &QTimer::timeout, this, [this] {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            m_driver.node().clock().now().time_since_epoch());
-        m_clock->setText(QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    });
-    tick->start(250);
+    // The simulated clock runs on its own; it is shown moving while the window is on the
+    // screen. Plain text: a selectable label costs more on every change, and a time that
+    // changes under the mouse is no use to select.
+    m_clock->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Opaque, so that its change redraws the label alone and not the frame around it.
+    m_clock->setAutoFillBackground(true);
+    m_clockTick.setParent(this);
+    m_clockTick.setObjectName(QStringLiteral("SimClockTick"));
+    m_clockTick.setSingleShot(true);
+    m_clockTick.setTimerType(Qt::PreciseTimer);
+    connect(&m_clockTick, &QTimer::timeout, this, &SimulatedNodeWindow::showClock);
 
     refresh();
+    showClock();
     resize(sizeHint());
+}
+
+void SimulatedNodeWindow::showClock()
+{
+    const host::Clock& clock = m_driver.node().clock();
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()).count();
+    // At real speed the clock reads as any desk clock, to the minute: a redraw every second costs
+    // the program more wake-ups than all its own work when idle. Faster, the seconds are worth
+    // reading, once a second.
+    const double speed = clock.speed();
+    const bool realSpeed = speed > 0 && speed <= 1;
+    m_clock->setText(m_localTime.local(now).toString(realSpeed ? QStringLiteral("dd/MM/yyyy HH:mm")
+                                                               : QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    if (!isVisible() || isMinimized()) {
+        m_clockTick.stop();
+        return;
+    }
+    constexpr qint64 minuteMs = 60 * 1000;
+    m_clockTick.start(realSpeed ? clock.realInterval(int(minuteMs - now % minuteMs)) + clockMarginMs : 1000);
+}
+
+void SimulatedNodeWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showClock();
+}
+
+void SimulatedNodeWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_clockTick.stop();
+}
+
+void SimulatedNodeWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        showClock();
+    }
 }
 
 void SimulatedNodeWindow::closeEvent(QCloseEvent* event)
@@ -209,15 +265,18 @@ void SimulatedNodeWindow::refresh()
 {
     const SimulatedNodeState& s = m_driver.node().state();
     m_running->setText(s.running ? QStringLiteral("in esecuzione") : QStringLiteral("chiuso"));
-    m_server->setText(s.loggedIn ? QStringLiteral("connesso (login)") : QStringLiteral("non connesso (logout)"));
+    m_server->setText(s.loggedIn ? QStringLiteral("connesso (login)")
+                                 : QStringLiteral("non connesso (logout)"));
     m_callsign->setText(QString::fromStdString(s.callsign));
     m_name->setText(QString::fromStdString(s.name));
     m_location->setText(QString::fromStdString(s.location));
     m_flags->setText(QStringLiteral("Busy: %1   Listen-Only: %2   Trasmissione: %3")
                          .arg(yesNo(s.busy), yesNo(s.listenOnly), yesNo(s.transmit)));
-    m_radio->setText(QStringLiteral("RX locale: %1   RX rete: %2   PTT: %3   Portante: %4")
-                         .arg(yesNo(s.localReceive), yesNo(s.networkReceive), yesNo(s.ptt), yesNo(s.carrier)));
-    m_powerOff->setText(s.poweredOff ? QStringLiteral("comando di spegnimento ricevuto") : QStringLiteral("no"));
+    m_radio->setText(
+        QStringLiteral("RX locale: %1   RX rete: %2   PTT: %3   Portante: %4")
+            .arg(yesNo(s.localReceive), yesNo(s.networkReceive), yesNo(s.ptt), yesNo(s.carrier)));
+    m_powerOff->setText(s.poweredOff ? QStringLiteral("comando di spegnimento ricevuto")
+                                     : QStringLiteral("no"));
     fillList(m_connections, s.connections, s.connections.size());
     fillList(m_chat, s.chat, shownChatLines);
     fillList(m_played, s.played, shownChatLines);

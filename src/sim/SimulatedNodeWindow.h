@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sim/LocalTimeCache.h"
+
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -28,8 +31,15 @@ protected:
     // Closing only hides the window: the simulated node goes on, and the main window's menu or
     // the control socket's "show" brings it back.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Past the minute's turn, so that a tick never lands just before it.
+    static constexpr int clockMarginMs = 5;
+
+    void showClock();
     QLabel* addValue(QFormLayout* form, const QString& label, const QString& objectName);
 
     SimulatedNodeDriver& m_driver;
@@ -50,6 +60,8 @@ private:
     QDoubleSpinBox* m_seconds = nullptr;
     QPushButton* m_login = nullptr;
     QPushButton* m_close = nullptr;
+    QTimer m_clockTick;
+    LocalTimeCache m_localTime;
 };
 
 } // namespace pg::sim

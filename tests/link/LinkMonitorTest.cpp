@@ -1,19 +1,24 @@
+#include "MainWindowFixture.h"
 #include "controls/ImageButton.h"
+#include "core/Journal.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
-#include "core/Journal.h"
 #include "host/HostError.h"
-
-#include "MainWindowFixture.h"
+#include "sim/SimulatedNodeDriver.h"
+#include "sim/SimulatedNodeServer.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pg;
@@ -21,7 +26,8 @@ using core::FrmMain;
 
 namespace {
 
-const QString notLoggedIn = QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
+const QString notLoggedIn = QStringLiteral(
+    "Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 
 class LinkMonitorTest : public test::MainWindowFixture
 {
@@ -48,7 +54,8 @@ TEST_F(LinkMonitorTest, AConnectionReleasesTheSectionsAndGreetsFifteenSecondsLat
     EXPECT_FALSE(menuShown(1));
 
     node.stationConnects("*TEST*");
-    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), QStringLiteral("Il tuo Link Radio è connesso con *TEST*"));
+    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(),
+              QStringLiteral("Il tuo Link Radio è connesso con *TEST*"));
     EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
     EXPECT_FALSE(warningShown());
     for (int entry = 1; entry <= 3; ++entry) {
@@ -163,8 +170,9 @@ TEST_F(LinkMonitorTest, AnotherErrorInThePeriodicCheckIsFatal)
     node.injectFault("GetListenOnly", 13);
     linkMonitor->TimerControllo_Timer();
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nERRORE INTERNO CODICE  13 SU TimerControllo_Timer "
-                                                          "\rPONTEGUARD VERRA' TERMINATO. "));
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nERRORE INTERNO CODICE  13 SU TimerControllo_Timer "
+                             "\rPONTEGUARD VERRA' TERMINATO. "));
     EXPECT_TRUE(frm->hasEnded());
 }
 
@@ -218,12 +226,9 @@ TEST_F(LinkMonitorTest, ChatCommandsOnTheAddressedNode)
         bool listenOnlyAfter;
     };
     const Case cases[] = {
-        {"QX2BBB-L>MLOQX2DD-R", false, "LOA", true},
-        {"qx2bbb-l>mloqx2dd-r", false, "LOA", true},
-        {"QX9AAA>TLOQX2DD-R  ", true, "LOD", false},
-        {"QX2CC-R>?LOQX2DD-R", true, "SILO", true},
-        {"QX2CC-R>?LOQX2DD-R", false, "NSILO", false},
-        {" QX2BBB-L>MLOQX2DD-R", false, nullptr, false},
+        {"QX2BBB-L>MLOQX2DD-R", false, "LOA", true},    {"qx2bbb-l>mloqx2dd-r", false, "LOA", true},
+        {"QX9AAA>TLOQX2DD-R  ", true, "LOD", false},    {"QX2CC-R>?LOQX2DD-R", true, "SILO", true},
+        {"QX2CC-R>?LOQX2DD-R", false, "NSILO", false},  {" QX2BBB-L>MLOQX2DD-R", false, nullptr, false},
         {"QX2BBB-X>MLOQX2DD-R", false, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -267,7 +272,8 @@ TEST_F(LinkMonitorTest, AChatErrorIsShownAndTheReplyStillGoesOut)
     node.injectFault("SetListenOnly", 5);
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nERRORE INTERNO CODICE  5\rnella routine ChatBoard "));
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nERRORE INTERNO CODICE  5\rnella routine ChatBoard "));
     EXPECT_FALSE(frm->hasEnded());
     linkMonitor->TimerTestoChat_Timer();
     EXPECT_EQ(chat().back(), "LOA");
@@ -302,8 +308,8 @@ TEST_F(LinkMonitorTest, AnUnreadableAllowListObeysNobodyAndSaysSo)
     }
     ASSERT_TRUE(startProgram());
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
-        QStringLiteral("\r\nIl file ponte_cb.dat non può essere letto come elenco (la riga 3 non è un nominativo")));
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(QStringLiteral(
+        "\r\nIl file ponte_cb.dat non può essere letto come elenco (la riga 3 non è un nominativo")));
     EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Ponteguard"));
     EXPECT_TRUE(journal.contains(QStringLiteral("nessuna stazione può dare comandi dalla ChatBoard")));
 
@@ -314,4 +320,59 @@ TEST_F(LinkMonitorTest, AnUnreadableAllowListObeysNobodyAndSaysSo)
     QFile file(QDir(dataDir.path()).filePath(QStringLiteral("ponte_cb.dat")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
+}
+
+// A chat line sent on the control socket makes the chat routine show its notice; the client
+// leaves while the box is open and the box is answered later: nothing is answered to the gone
+// client, the program goes on and the control socket serves the next client.
+TEST_F(LinkMonitorTest, AChatNoticeAnsweredAfterTheControlClientLeftBreaksNothing)
+{
+    node.setCallsign("QX2DD-R");
+    ASSERT_TRUE(startProgram());
+    node.stationConnects("*TEST*");
+    sim::SimulatedNodeDriver driver(node);
+    sim::SimulatedNodeServer server(driver);
+    const QString name = QStringLiteral("pg-link-test-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(server.listen(name).isEmpty());
+    constexpr int maxRounds = 200000;
+    const auto spinUntil = [](const std::function<bool()>& done) {
+        for (int round = 0; round < maxRounds && !done(); ++round) {
+            QCoreApplication::processEvents();
+        }
+        return done();
+    };
+
+    auto client = std::make_unique<QLocalSocket>();
+    client->connectToServer(name);
+    ASSERT_TRUE(client->waitForConnected(2000));
+    ASSERT_TRUE(spinUntil([&] { return server.connectedClients() == 1; }));
+    messages.whileOpen([&] {
+        client->disconnectFromServer();
+        // The box's own event loop, open a while after the client has gone.
+        QEventLoop box;
+        QTimer turn;
+        turn.setInterval(0);
+        int afterwards = 0;
+        QObject::connect(&turn, &QTimer::timeout, &box, [&] {
+            if ((server.connectedClients() == 0 && ++afterwards > 1000) || afterwards > maxRounds) {
+                box.quit();
+            }
+        });
+        turn.start();
+        box.exec();
+        client.reset();
+    });
+    client->write("fail SetListenOnly 5\nchat QX2BBB-L>MLOQX2DD-R\nstate\n");
+    ASSERT_TRUE(spinUntil([&] { return client == nullptr; }));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nERRORE INTERNO CODICE  5\rnella routine ChatBoard "));
+    EXPECT_FALSE(frm->hasEnded());
+
+    QLocalSocket next;
+    next.connectToServer(name);
+    ASSERT_TRUE(next.waitForConnected(2000));
+    next.write("state\n");
+    ASSERT_TRUE(spinUntil([&] { return next.canReadLine(); }));
+    EXPECT_TRUE(next.readLine().startsWith("{"));
 }

@@ -1,15 +1,19 @@
+#include "sim/SimulatedNodeDriver.h"
+
 #include "host/HostError.h"
 #include "sim/SimulatedNode.h"
-#include "sim/SimulatedNodeDriver.h"
 #include "sim/SimulatedNodeServer.h"
 #include "sim/SimulatedNodeWindow.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pg::host;
@@ -28,7 +32,10 @@ struct DriverTest : ::testing::Test
                        clock};
     SimulatedNodeDriver driver{node};
 
-    QJsonObject state() { return QJsonDocument::fromJson(driver.execute(QStringLiteral("state")).toUtf8()).object(); }
+    QJsonObject state()
+    {
+        return QJsonDocument::fromJson(driver.execute(QStringLiteral("state")).toUtf8()).object();
+    }
 };
 
 } // namespace
@@ -48,17 +55,30 @@ TEST_F(DriverTest, CommandsActOnTheNodeAndStateReportsIt)
     EXPECT_TRUE(s[QStringLiteral("busy")].toBool());
     EXPECT_FALSE(s[QStringLiteral("loggedIn")].toBool());
     EXPECT_EQ(s[QStringLiteral("name")].toString(), QStringLiteral("Link di prova"));
-    EXPECT_EQ(s[QStringLiteral("chatReceived")].toArray().first().toString(), QStringLiteral("QX2BBB-L>MLOQX2DD-R  "));
-    for (const char* key : {"running", "callsign", "location", "transmit", "chat", "played", "poweredOff", "time"}) {
+    EXPECT_EQ(s[QStringLiteral("chatReceived")].toArray().first().toString(),
+              QStringLiteral("QX2BBB-L>MLOQX2DD-R  "));
+    for (const char* key :
+         {"running", "callsign", "location", "transmit", "chat", "played", "poweredOff", "time"}) {
         EXPECT_TRUE(s.contains(QLatin1String(key))) << key;
     }
 }
 
 TEST_F(DriverTest, BadCommandsGetAnErrorAnswerAndChangeNothing)
 {
-    const char* bad[] = {"", "fly", "connect", "local-rx", "local-rx -1", "local-rx abc", "local-rx 99999",
-                         "fail", "fail NoSuchOp 462", "fail GetBusy x", "fail GetBusy 462 -3",
-                         "set listen-only 2", "set colour red", "state extra"};
+    const char* bad[] = {"",
+                         "fly",
+                         "connect",
+                         "local-rx",
+                         "local-rx -1",
+                         "local-rx abc",
+                         "local-rx 99999",
+                         "fail",
+                         "fail NoSuchOp 462",
+                         "fail GetBusy x",
+                         "fail GetBusy 462 -3",
+                         "set listen-only 2",
+                         "set colour red",
+                         "state extra"};
     for (const char* line : bad) {
         EXPECT_TRUE(driver.execute(QString::fromLatin1(line)).startsWith(QStringLiteral("error: "))) << line;
     }
@@ -116,7 +136,9 @@ TEST_F(DriverTest, TheControlSocketAnswersOneLinePerCommand)
         3000);
     EXPECT_EQ(answers[0], QStringLiteral("ok"));
     EXPECT_TRUE(answers[1].startsWith(QStringLiteral("error: unknown command")));
-    EXPECT_EQ(QJsonDocument::fromJson(answers[2].toUtf8()).object()[QStringLiteral("connections")].toArray().size(), 1);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(answers[2].toUtf8()).object()[QStringLiteral("connections")].toArray().size(),
+        1);
 }
 
 // Closing the node's window only hides it; the "show" command brings it back, and the node runs on.
@@ -135,4 +157,36 @@ TEST_F(DriverTest, TheWindowClosedIsOnlyHiddenAndShowBringsItBack)
     driver.execute(QStringLiteral("show"));
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(driver.execute(QStringLiteral("show now")).startsWith(QStringLiteral("error: ")));
+}
+
+// The window is redrawn when the node changes, and its clock at real speed on the turn of each
+// minute while it is on the screen; hidden or minimised, nothing wakes the program for it.
+TEST_F(DriverTest, TheWindowFollowsTheNodeAndItsClockTicksOnlyWhileShown)
+{
+    clock.set(FakeClock::TimePoint(std::chrono::milliseconds(1781000000250)));
+    SimulatedNodeWindow window(driver);
+    auto* radio = window.findChild<QLabel*>(QStringLiteral("SimRadio"));
+    auto* shownClock = window.findChild<QLabel*>(QStringLiteral("SimClock"));
+    auto* tick = window.findChild<QTimer*>(QStringLiteral("SimClockTick"));
+    ASSERT_TRUE(radio && shownClock && tick);
+    EXPECT_FALSE(tick->isActive());
+
+    window.show();
+    EXPECT_EQ(shownClock->text(),
+              QDateTime::fromMSecsSinceEpoch(1781000000250).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    ASSERT_TRUE(tick->isActive());
+    // 20.25 s into the minute.
+    EXPECT_GE(tick->interval(), 39750);
+    EXPECT_LE(tick->interval(), 39760) << "the next tick is due just past the turn of the minute";
+
+    EXPECT_TRUE(radio->text().contains(QStringLiteral("RX locale: no")));
+    EXPECT_EQ(driver.execute(QStringLiteral("local-rx 5")), QStringLiteral("ok"));
+    EXPECT_TRUE(radio->text().contains(QStringLiteral("RX locale: sì")));
+
+    window.showMinimized();
+    EXPECT_FALSE(tick->isActive()) << "minimised";
+    window.showNormal();
+    EXPECT_TRUE(tick->isActive());
+    window.hide();
+    EXPECT_FALSE(tick->isActive()) << "hidden";
 }

@@ -1,9 +1,9 @@
-#include "host/HostError.h"
-#include "host/HostEvents.h"
-#include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 
 #include "WaveFixture.h"
+#include "host/HostError.h"
+#include "host/HostEvents.h"
+#include "sim/SimulatedHost.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -157,9 +157,9 @@ TEST_F(SimulatedNodeTest, ClosingIsRaisedOnceAndThenEveryCallFailsWithHostGone)
     node.closeProgram();
     EXPECT_EQ(log.events, std::vector<std::string>{"Closing"});
     const std::vector<std::function<void()>> calls = {
-        [&] { main->GetConnectionCount(); }, [&] { main->ConnectTo("*TEST*", true); },
-        [&] { main->GetListenOnly(); },      [&] { main->SendChatText("x"); },
-        [&] { main->GetStationSettings(); }, [&] { settings->GetName(); },
+        [&] { main->GetConnectionCount(); },     [&] { main->ConnectTo("*TEST*", true); },
+        [&] { main->GetListenOnly(); },          [&] { main->SendChatText("x"); },
+        [&] { main->GetStationSettings(); },     [&] { settings->GetName(); },
         [&] { settings->CommitSettings(true); },
     };
     for (const auto& call : calls) {

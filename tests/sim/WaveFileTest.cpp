@@ -26,8 +26,8 @@ void put32(std::vector<char>& out, unsigned v)
 } // namespace
 
 // Writes a PCM wave file with the given format and number of data bytes.
-std::string writeWave(const std::string& name, unsigned rate, unsigned channels, unsigned bits, unsigned dataBytes,
-                      bool extraChunk)
+std::string writeWave(const std::string& name, unsigned rate, unsigned channels, unsigned bits,
+                      unsigned dataBytes, bool extraChunk)
 {
     std::vector<char> out;
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
