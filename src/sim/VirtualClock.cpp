@@ -320,9 +320,20 @@ void VirtualClock::advanceTo(TimePoint until)
 {
     m_advanceTarget = m_advancing == 0 ? until : std::max(m_advanceTarget, until);
     ++m_advancing;
+    // Queued signals run after each firing, as they would between two ticks of real timers; the
+    // rest of the event loop's work (repaints, the control socket) every few milliseconds of real
+    // time, which would otherwise cost more than the timers themselves.
+    RealTime::TimePoint lastTurn = m_real.now();
+    int firingsSinceTurn = 0;
     while (fireNext()) {
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (++firingsSinceTurn == 256 || m_real.now() - lastTurn >= std::chrono::milliseconds(5)) {
+            QCoreApplication::processEvents();
+            lastTurn = m_real.now();
+            firingsSinceTurn = 0;
+        }
     }
+    QCoreApplication::processEvents();
     --m_advancing;
     m_now = std::max(m_now, until);
     reanchor();
