@@ -136,3 +136,17 @@ TEST(ClockCommands, NeedTheVirtualClock)
         EXPECT_TRUE(driver.execute(QString::fromLatin1(line)).startsWith(QStringLiteral("error: "))) << line;
     }
 }
+
+TEST_F(ClockCommandsTest, ABlockingCallOfTheNodeTakesItsTimeOnTheVirtualClock)
+{
+    node.ConnectTo("*TEST*", true);
+    EXPECT_EQ(clock.now() - start, sim::SimulatedNode::connectTime) << "paused, the call still moves the clock";
+    test::setSpeed(clock, test::everySpeed[2]);
+    const auto before = clock.now();
+    node.DisconnectAll();
+    node.ConnectTo("*TEST*", true);
+    EXPECT_EQ(clock.now() - before, sim::SimulatedNode::connectTime);
+    EXPECT_EQ(real.slept, duration_cast<sim::RealTime::Duration>(sim::SimulatedNode::connectTime) / 3600)
+        << "paced at 3600x, the call takes 1/3600 of its time in real time";
+    clock.pause();
+}
