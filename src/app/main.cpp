@@ -2,6 +2,7 @@
 #include "app/Sections.h"
 #include "sim/SimulatedWorld.h"
 #include "controls/CaretRest.h"
+#include "sim/VirtualClock.h"
 #include "controls/WindowAccessibility.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
@@ -31,14 +32,28 @@ namespace {
 
 constexpr int exitBadCommandLine = 2;
 
-std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options)
+// The real node program runs in real time, so the program does too; the simulated world runs on
+// virtual time, where every timer falls due at its exact simulated moment at any speed.
+std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, bool simulatedHost)
 {
-    if (options.simSpeed == 1.0 && !options.simStart) {
+    if (!simulatedHost) {
         return std::make_unique<host::SystemClock>();
     }
     const QDateTime start = options.simStart.value_or(QDateTime::currentDateTime());
-    return std::make_unique<host::SimulatedClock>(
-        host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())), options.simSpeed);
+    auto clock =
+        std::make_unique<sim::VirtualClock>(host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())));
+    switch (options.simSpeed.kind) {
+    case sim::ClockSpeed::Kind::Paced:
+        clock->setPaced(options.simSpeed.factor);
+        break;
+    case sim::ClockSpeed::Kind::Max:
+        clock->setMax();
+        break;
+    case sim::ClockSpeed::Kind::Paused:
+        clock->pause();
+        break;
+    }
+    return clock;
 }
 
 } // namespace
@@ -71,16 +86,21 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Impossibile creare la cartella dei dati %s\n", qPrintable(dataDir));
     }
 
-    std::unique_ptr<host::Clock> clock = makeClock(options);
+    // The real node program on Windows; the simulated one wherever it is asked for or none exists.
+#ifdef Q_OS_WIN
+    const bool simulatedHost = options.host != QStringLiteral("echolink");
+#else
+    const bool simulatedHost = true;
+#endif
+    std::unique_ptr<host::Clock> clock = makeClock(options, simulatedHost);
     core::DialogMessageService messages;
     core::Journal journal(*clock, dataDir);
 
-    // The real node program on Windows; the simulated one wherever it is asked for or none exists.
     std::unique_ptr<sim::SimulatedWorld> simulated;
     std::unique_ptr<host::HostFactory> realHost;
     std::unique_ptr<core::SystemServices> realSystem;
 #ifdef Q_OS_WIN
-    if (options.host == QStringLiteral("echolink")) {
+    if (!simulatedHost) {
         // The node program is a program of its own: never load its classes into this process.
         realHost = std::make_unique<host::ComHost>(host::ComHost::Activation::OutOfProcess);
         realSystem = std::make_unique<core::WindowsSystemServices>();
