@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Rehearse.h"
 #include "app/Sections.h"
 #include "sim/SimulatedWorld.h"
 #include "controls/WindowAccessibility.h"
@@ -30,8 +31,11 @@ namespace {
 
 constexpr int exitBadCommandLine = 2;
 
-std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options)
+std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, const app::RehearsalRun* rehearsal)
 {
+    if (rehearsal != nullptr) {
+        return std::make_unique<host::SimulatedClock>(rehearsal->start(), 3600.0);
+    }
     if (options.simSpeed == 1.0 && !options.simStart) {
         return std::make_unique<host::SystemClock>();
     }
@@ -47,6 +51,10 @@ int main(int argc, char* argv[])
     if (app::CommandLine::wantsHelp(argc, argv)) {
         std::fputs(app::CommandLine::help().toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (app::CommandLine::wantsRehearsal(argc, argv)) {
+        // A rehearsal shows no window, so it runs where there is no screen too.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ponteguard"));
@@ -64,14 +72,28 @@ int main(int argc, char* argv[])
         return exitBadCommandLine;
     }
     const QString programFolder = QApplication::applicationDirPath();
-    const QString dataDir = options.dataDir.isEmpty() ? programFolder : QDir(options.dataDir).absolutePath();
+    QString dataDir = options.dataDir.isEmpty() ? programFolder : QDir(options.dataDir).absolutePath();
+    std::unique_ptr<app::RehearsalRun> rehearsal;
+    if (!options.rehearse.isEmpty()) {
+        QString error;
+        rehearsal = app::RehearsalRun::prepare(options, dataDir, error);
+        if (rehearsal == nullptr) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return exitBadCommandLine;
+        }
+        dataDir = rehearsal->dataDir();
+    }
     if (!QDir().mkpath(dataDir)) {
         std::fprintf(stderr, "Impossibile creare la cartella dei dati %s\n", qPrintable(dataDir));
     }
 
-    std::unique_ptr<host::Clock> clock = makeClock(options);
-    core::DialogMessageService messages;
+    std::unique_ptr<host::Clock> clock = makeClock(options, rehearsal.get());
+    core::DialogMessageService dialogs;
+    core::MessageService& messages = rehearsal != nullptr ? static_cast<core::MessageService&>(*rehearsal) : dialogs;
     core::Journal journal(*clock, dataDir);
+    if (rehearsal != nullptr) {
+        rehearsal->watch(journal);
+    }
 
     // The real node program on Windows; the simulated one wherever it is asked for or none exists.
     std::unique_ptr<sim::SimulatedWorld> simulated;
@@ -107,9 +129,20 @@ int main(int argc, char* argv[])
         frmMain.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
                                 [&simulated] { simulated->showWindow(); });
     }
+    bool scenarioDone = false;
+    if (rehearsal != nullptr) {
+        rehearsal->begin(simulated->driver(), *clock, [&scenarioDone] {
+            scenarioDone = true;
+            QApplication::exit(0);
+        });
+    }
     frmMain.Form_Load();
-    if (frmMain.hasEnded()) {
-        return static_cast<int>(frmMain.endReason());
+    if (frmMain.hasEnded() || scenarioDone) {
+        const int code = frmMain.hasEnded() ? static_cast<int>(frmMain.endReason()) : 0;
+        return rehearsal != nullptr ? rehearsal->finish(code, *clock) : code;
+    }
+    if (rehearsal != nullptr) {
+        return rehearsal->finish(QApplication::exec(), *clock);
     }
     if (simulated != nullptr) {
         simulated->placeBeside(&frmMain);

@@ -33,6 +33,7 @@ public:
     void showWindow();
 
     sim::SimulatedNode& node() { return m_node; }
+    sim::SimulatedNodeDriver& driver() { return m_driver; }
 
     host::HostFactory& hostFactory() { return m_hostFactory; }
     core::SystemServices& systemServices() { return m_system; }
