@@ -15,6 +15,7 @@
 #ifdef Q_OS_WIN
 #include "core/WindowsSystemServices.h"
 #include "host/ComHost.h"
+#include <windows.h>
 #endif
 
 #include <QApplication>
@@ -44,10 +45,26 @@ std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, const ap
         host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())), options.simSpeed);
 }
 
+// A Windows GUI program has no console of its own: what it prints for the help or a rehearsal goes
+// to the console it was started from, unless its output was already sent somewhere else.
+void printToParentConsole()
+{
+#ifdef Q_OS_WIN
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (app::CommandLine::wantsHelp(argc, argv) || app::CommandLine::wantsRehearsal(argc, argv)) {
+        printToParentConsole();
+    }
     if (app::CommandLine::wantsHelp(argc, argv)) {
         std::fputs(app::CommandLine::help().toLocal8Bit().constData(), stdout);
         return 0;
