@@ -1,12 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
-#include <cmath>
 
 namespace pg::app {
 
 namespace {
-constexpr double maxSpeed = 3600.0;
 
 // The node programs this build can drive; the first is the default.
 QStringList knownHosts()
@@ -23,7 +21,7 @@ QString CommandLine::usage()
 {
     return QStringLiteral(
         "Uso: ponteguard [--data-dir CARTELLA] [--host simulated] [--sim-control NOME]\n"
-        "                [--sim-speed N] [--sim-start AAAA-MM-GGTHH:MM:SS]\n"
+        "                [--sim-speed N|max|0] [--sim-start AAAA-MM-GGTHH:MM:SS]\n"
         "       ponteguard [--data-dir CARTELLA] [--sim-start AAAA-MM-GGTHH:MM:SS] --rehearse SCENARIO\n");
 }
 
@@ -38,9 +36,12 @@ QString CommandLine::help()
         "                          (se manca: la cartella del programma)\n"
         "  --host NOME             il programma del nodo da comandare: simulated (il nodo simulato);\n"
         "                          su Windows anche echolink, che lì è il predefinito\n"
-        "  --sim-speed N           l'orologio e i timer vanno N volte più veloci (oltre 0, fino a 3600)\n"
+        "  --sim-speed N           l'orologio simulato e tutti i timer vanno N volte più veloci\n"
+        "                          del tempo reale (da 1 a 3600, anche con decimali come 1.5);\n"
+        "                          max: più veloce che si può; 0: fermo, avanza solo con i comandi\n"
+        "                          advance e until del socket di controllo\n"
         "  --sim-start AAAA-MM-GGTHH:MM:SS\n"
-        "                          l'orologio parte da quell'ora locale\n"
+        "                          l'orologio simulato parte da quell'ora locale\n"
         "  --sim-control NOME      apre il socket di controllo del nodo simulato con quel nome\n"
         "  --rehearse SCENARIO     prova generale sul nodo simulato, senza finestre e alla massima\n"
         "                          velocità: esegue lo scenario (un comando a orario per riga) su una\n"
@@ -111,12 +112,14 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         return result;
     }
     result.simControl = parser.value(simControl);
-    bool ok = false;
-    result.simSpeed = parser.value(simSpeed).toDouble(&ok);
-    if (!ok || !std::isfinite(result.simSpeed) || result.simSpeed <= 0 || result.simSpeed > maxSpeed) {
-        result.error = QStringLiteral("--sim-speed vuole un numero maggiore di 0 e non oltre 3600");
+    const auto speed = sim::parseClockSpeed(parser.value(simSpeed), true);
+    if (!speed) {
+        result.error = QStringLiteral("--sim-speed vuole un numero da 1 a 3600 (anche con decimali, come 1.5), "
+                                      "max oppure 0 (orologio fermo); ricevuto: ") +
+                       parser.value(simSpeed);
         return result;
     }
+    result.simSpeed = *speed;
     if (parser.isSet(simStart)) {
         const QDateTime when = QDateTime::fromString(parser.value(simStart), Qt::ISODate);
         if (!when.isValid()) {
@@ -124,6 +127,11 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             return result;
         }
         result.simStart = when;
+    }
+    if (result.host != QStringLiteral("simulated") && (parser.isSet(simSpeed) || parser.isSet(simStart))) {
+        // The real node program lives in real time: the program keeps the system clock with it.
+        result.error = QStringLiteral("--sim-speed e --sim-start valgono solo con il nodo simulato (--host simulated)");
+        return result;
     }
     if (parser.isSet(rehearse)) {
         result.rehearse = parser.value(rehearse);

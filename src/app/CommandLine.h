@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/TimeSyntax.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ struct CommandLine
     QString dataDir;        // empty: the program's folder
     QString host;           // "simulated", or on Windows "echolink" (the default there)
     QString simControl;     // name of the simulated node's control socket; empty: none
-    double simSpeed = 1.0;
+    sim::ClockSpeed simSpeed; // the simulated world's clock: paced at 1x unless told
     std::optional<QDateTime> simStart;
     QString rehearse;       // scenario file to rehearse without windows; empty: a normal run
     QString error;          // why the command line was refused; empty when it was accepted

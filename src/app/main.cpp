@@ -2,6 +2,7 @@
 #include "app/Rehearse.h"
 #include "app/Sections.h"
 #include "sim/SimulatedWorld.h"
+#include "sim/VirtualClock.h"
 #include "controls/WindowAccessibility.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
@@ -32,17 +33,35 @@ namespace {
 
 constexpr int exitBadCommandLine = 2;
 
-std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, const app::RehearsalRun* rehearsal)
+// The real node program runs in real time, so the program does too; the simulated world runs on
+// virtual time, where every timer falls due at its exact simulated moment at any speed. A rehearsal
+// runs as fast as the machine allows, from its scenario's start.
+std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, bool simulatedHost,
+                                       const app::RehearsalRun* rehearsal)
 {
-    if (rehearsal != nullptr) {
-        return std::make_unique<host::SimulatedClock>(rehearsal->start(), 3600.0);
-    }
-    if (options.simSpeed == 1.0 && !options.simStart) {
+    if (!simulatedHost) {
         return std::make_unique<host::SystemClock>();
     }
+    if (rehearsal != nullptr) {
+        auto clock = std::make_unique<sim::VirtualClock>(rehearsal->start());
+        clock->setMax();
+        return clock;
+    }
     const QDateTime start = options.simStart.value_or(QDateTime::currentDateTime());
-    return std::make_unique<host::SimulatedClock>(
-        host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())), options.simSpeed);
+    auto clock =
+        std::make_unique<sim::VirtualClock>(host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())));
+    switch (options.simSpeed.kind) {
+    case sim::ClockSpeed::Kind::Paced:
+        clock->setPaced(options.simSpeed.factor);
+        break;
+    case sim::ClockSpeed::Kind::Max:
+        clock->setMax();
+        break;
+    case sim::ClockSpeed::Kind::Paused:
+        clock->pause();
+        break;
+    }
+    return clock;
 }
 
 // A Windows GUI program has no console of its own: what it prints for the help or a rehearsal goes
@@ -104,7 +123,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Impossibile creare la cartella dei dati %s\n", qPrintable(dataDir));
     }
 
-    std::unique_ptr<host::Clock> clock = makeClock(options, rehearsal.get());
+    // The real node program on Windows; the simulated one wherever it is asked for or none exists.
+#ifdef Q_OS_WIN
+    const bool simulatedHost = options.host != QStringLiteral("echolink");
+#else
+    const bool simulatedHost = true;
+#endif
+    std::unique_ptr<host::Clock> clock = makeClock(options, simulatedHost, rehearsal.get());
     core::DialogMessageService dialogs;
     core::MessageService& messages = rehearsal != nullptr ? static_cast<core::MessageService&>(*rehearsal) : dialogs;
     core::Journal journal(*clock, dataDir);
@@ -112,12 +137,11 @@ int main(int argc, char* argv[])
         rehearsal->watch(journal);
     }
 
-    // The real node program on Windows; the simulated one wherever it is asked for or none exists.
     std::unique_ptr<sim::SimulatedWorld> simulated;
     std::unique_ptr<host::HostFactory> realHost;
     std::unique_ptr<core::SystemServices> realSystem;
 #ifdef Q_OS_WIN
-    if (options.host == QStringLiteral("echolink")) {
+    if (!simulatedHost) {
         // The node program is a program of its own: never load its classes into this process.
         realHost = std::make_unique<host::ComHost>(host::ComHost::Activation::OutOfProcess);
         realSystem = std::make_unique<core::WindowsSystemServices>();

@@ -101,7 +101,7 @@ FrmMain::FrmMain(Services& services_, SharedState& state_, QWidget* parent)
     : QWidget(parent), services(services_), state(state_)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    const host::Clock& clock = services.clock;
+    host::Clock& clock = services.clock;
     setUpTimer(TimerRidIcona, QStringLiteral("TimerRidIcona"), timerRidIconaMs, true, clock);
     setUpTimer(Timer5, QStringLiteral("Timer5"), timer5Ms, true, clock);
     setUpTimer(TimerControllo, QStringLiteral("TimerControllo"), timerControlloMs, false, clock);
@@ -122,8 +122,12 @@ FrmMain::FrmMain(Services& services_, SharedState& state_, QWidget* parent)
         start.exec();
     };
     hooks.pause = [this](int designMs) {
+        // A timer of the program's clock, so that the pause lasts its design time at any speed.
         QEventLoop loop;
-        QTimer::singleShot(services.clock.realInterval(designMs), &loop, &QEventLoop::quit);
+        QTimer pause;
+        setUpTimer(pause, QStringLiteral("pause"), designMs, true, services.clock);
+        connect(&pause, &QTimer::timeout, &loop, &QEventLoop::quit);
+        pause.start();
         loop.exec();
     };
     buildWindow();

@@ -7,8 +7,12 @@
 
 namespace pg::core {
 
-void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool singleShot,
-                const host::Clock& clock)
+TimerDriver* timerDriver(host::Clock& clock)
+{
+    return dynamic_cast<TimerDriver*>(&clock);
+}
+
+void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool singleShot, host::Clock& clock)
 {
     timer.setObjectName(name);
     timer.setSingleShot(singleShot);
@@ -16,10 +20,14 @@ void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool
     setTimerInterval(timer, designMilliseconds, clock);
 }
 
-void setTimerInterval(QTimer& timer, int designMilliseconds, const host::Clock& clock)
+void setTimerInterval(QTimer& timer, int designMilliseconds, host::Clock& clock)
 {
-    timer.setInterval(clock.realInterval(designMilliseconds));
     timer.setProperty("designInterval", QVariant(designMilliseconds));
+    if (TimerDriver* driver = timerDriver(clock)) {
+        driver->driveTimer(timer, designMilliseconds);
+    } else {
+        timer.setInterval(clock.realInterval(designMilliseconds));
+    }
 }
 
 } // namespace pg::core

@@ -10,12 +10,26 @@ class Clock;
 
 namespace pg::core {
 
-// Gives a timer its name and its design interval, run through the clock's speed so that the
-// simulator can make every timer run faster. Timers start stopped.
-void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool singleShot,
-                const host::Clock& clock);
+// A clock that runs the program's timers on its own time rather than leaving them to Qt's
+// real-time timers: the simulated world's virtual clock. A driven QTimer still starts, stops and
+// reports isActive() as usual; only when its timeout comes is up to the driver.
+class TimerDriver
+{
+public:
+    virtual ~TimerDriver() = default;
+    // From now on the timer falls due every designMilliseconds of the driver's time after each
+    // start. An active timer starts its period again, as QTimer::setInterval does.
+    virtual void driveTimer(QTimer& timer, int designMilliseconds) = 0;
+};
+
+// The clock's timer driver, or nullptr when the clock leaves timers to Qt.
+TimerDriver* timerDriver(host::Clock& clock);
+
+// Gives a timer its name and its design interval, run through the clock's speed (or handed to the
+// clock's timer driver) so that the simulator can make every timer run faster. Timers start stopped.
+void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool singleShot, host::Clock& clock);
 
 // Restarts a timer with a new design interval, as the Sleep steps change theirs.
-void setTimerInterval(QTimer& timer, int designMilliseconds, const host::Clock& clock);
+void setTimerInterval(QTimer& timer, int designMilliseconds, host::Clock& clock);
 
 } // namespace pg::core

@@ -29,21 +29,6 @@ public:
     void waitFor(Duration span) override;
 };
 
-// Starts at a chosen moment and runs speed times faster than the system clock.
-class SimulatedClock : public Clock
-{
-public:
-    SimulatedClock(TimePoint start, double speed);
-    TimePoint now() const override;
-    double speed() const override { return m_speed; }
-    void waitFor(Duration span) override;
-
-private:
-    TimePoint m_start;
-    std::chrono::steady_clock::time_point m_realStart;
-    double m_speed;
-};
-
 // A clock that only moves when told; waiting advances it at once.
 class FakeClock : public Clock
 {

@@ -1,7 +1,10 @@
 #include "sim/SimulatedNodeDriver.h"
 
+#include "core/Timers.h"
 #include "host/HostError.h"
 #include "sim/SimulatedNode.h"
+#include "sim/TimeSyntax.h"
+#include "sim/VirtualClock.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -62,10 +65,16 @@ QString error(const QString& why)
 
 } // namespace
 
-SimulatedNodeDriver::SimulatedNodeDriver(SimulatedNode& node, QObject* parent) : QObject(parent), m_node(node)
+SimulatedNodeDriver::SimulatedNodeDriver(SimulatedNode& node, QObject* parent)
+    : QObject(parent), m_node(node), m_virtualClock(dynamic_cast<VirtualClock*>(&node.clock()))
 {
+    m_localRx.setObjectName(QStringLiteral("localRx"));
+    m_netRx.setObjectName(QStringLiteral("netRx"));
+    m_ptt.setObjectName(QStringLiteral("ptt"));
+    m_carrier.setObjectName(QStringLiteral("carrier"));
     for (QTimer* timer : {&m_localRx, &m_netRx, &m_ptt, &m_carrier}) {
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
     }
     connect(&m_localRx, &QTimer::timeout, this, [this] { m_node.setLocalReceive(false); });
     connect(&m_netRx, &QTimer::timeout, this, [this] { m_node.setNetworkReceive(false); });
@@ -87,7 +96,9 @@ void SimulatedNodeDriver::burst(QTimer& timer, void (SimulatedNode::*set)(bool),
         (m_node.*set)(false);
     }
     (m_node.*set)(true);
-    timer.start(m_node.clock().realInterval(static_cast<int>(std::lround(seconds * 1000))));
+    // On the node's clock, so that the burst lasts its seconds of simulated time at any speed.
+    core::setTimerInterval(timer, static_cast<int>(std::lround(seconds * 1000)), m_node.clock());
+    timer.start();
 }
 
 void SimulatedNodeDriver::localReceive(double seconds)
@@ -134,6 +145,19 @@ QJsonObject SimulatedNodeDriver::stateJson() const
     json[QStringLiteral("poweredOff")] = s.poweredOff;
     json[QStringLiteral("time")] =
         QDateTime::fromMSecsSinceEpoch(ms.count()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (m_virtualClock != nullptr) {
+        switch (m_virtualClock->mode()) {
+        case VirtualClock::Mode::Paced:
+            json[QStringLiteral("speed")] = m_virtualClock->speed();
+            break;
+        case VirtualClock::Mode::Max:
+            json[QStringLiteral("speed")] = QStringLiteral("max");
+            break;
+        case VirtualClock::Mode::Paused:
+            json[QStringLiteral("speed")] = 0;
+            break;
+        }
+    }
     return json;
 }
 
@@ -256,10 +280,72 @@ QString SimulatedNodeDriver::execute(const QString& line)
         }
         return error(QStringLiteral("unknown setting ") + what);
     }
+    if (command == QStringLiteral("advance") || command == QStringLiteral("until") ||
+        command == QStringLiteral("pause") || command == QStringLiteral("resume")) {
+        return clockCommand(command, args);
+    }
     if (trimmed.isEmpty()) {
         return error(QStringLiteral("empty command"));
     }
     return error(QStringLiteral("unknown command ") + command);
+}
+
+QString SimulatedNodeDriver::clockCommand(const QString& command, const QStringList& args)
+{
+    if (m_virtualClock == nullptr) {
+        return error(QStringLiteral("the clock is not the simulated world's virtual clock"));
+    }
+    if (command == QStringLiteral("advance")) {
+        const auto span = args.size() == 1 ? parseDuration(args[0]) : std::nullopt;
+        if (!span) {
+            return error(QStringLiteral("advance needs a duration up to 366 days: seconds (90, 2.5) or "
+                                        "[DAYS.]HH:MM:SS (00:10:00, 7.00:00:00)"));
+        }
+        m_virtualClock->advanceBy(*span);
+        return QStringLiteral("ok");
+    }
+    if (command == QStringLiteral("until")) {
+        const auto time = !args.isEmpty() && args.size() <= 2 ? parseTimeOfDay(args[0]) : std::nullopt;
+        bool daysOk = true;
+        const int days = args.size() == 2 ? args[1].toInt(&daysOk) : 0;
+        if (!time || !daysOk || days < 0 || days > 365 || (args.size() == 2 && !args[1].front().isDigit())) {
+            return error(QStringLiteral("until needs a time of day HH:MM or HH:MM:SS (00:00 to 23:59:59) and "
+                                        "optionally a number of days more, 0 to 365"));
+        }
+        // The next time the clock shows that time of day (tomorrow when it shows it now), then
+        // the days more.
+        const auto nowMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_virtualClock->now().time_since_epoch()).count();
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
+        QDateTime target(now.date(), *time);
+        while (target <= now) {
+            target = target.addDays(1);
+        }
+        target = target.addDays(days);
+        m_virtualClock->advanceTo(host::Clock::TimePoint(std::chrono::milliseconds(target.toMSecsSinceEpoch())));
+        return QStringLiteral("ok");
+    }
+    if (command == QStringLiteral("pause") && args.isEmpty()) {
+        m_virtualClock->pause();
+        return QStringLiteral("ok");
+    }
+    if (command == QStringLiteral("resume")) {
+        if (args.isEmpty()) {
+            m_virtualClock->resume();
+            return QStringLiteral("ok");
+        }
+        const auto speed = args.size() == 1 ? parseClockSpeed(args[0], false) : std::nullopt;
+        if (!speed) {
+            return error(QStringLiteral("resume takes no speed, or a speed from 1 to 3600 or max"));
+        }
+        if (speed->kind == ClockSpeed::Kind::Max) {
+            m_virtualClock->setMax();
+        } else {
+            m_virtualClock->setPaced(speed->factor);
+        }
+        return QStringLiteral("ok");
+    }
+    return error(QStringLiteral("pause takes no arguments"));
 }
 
 } // namespace pg::sim

@@ -8,6 +8,7 @@
 namespace pg::sim {
 
 class SimulatedNode;
+class VirtualClock;
 
 // Drives the simulated node as the world around it would: timed receives on the radio and the
 // network, stations connecting, chat lines. The window and the control socket both go through it.
@@ -40,8 +41,10 @@ signals:
 
 private:
     void burst(QTimer& timer, void (SimulatedNode::*set)(bool), double seconds);
+    QString clockCommand(const QString& command, const QStringList& args);
 
     SimulatedNode& m_node;
+    VirtualClock* m_virtualClock; // the node's clock when it is virtual: advance, until, pause, resume
     QTimer m_localRx;
     QTimer m_netRx;
     QTimer m_ptt;

@@ -89,4 +89,62 @@ TEST(CommandLine, ARehearsalGoesAloneOnTheSimulatedNode)
     EXPECT_TRUE(CommandLine::wantsRehearsal(4, asked));
     const char* notAsked[] = {"ponteguard", "--data-dir", "--rehearsed"};
     EXPECT_FALSE(CommandLine::wantsRehearsal(3, notAsked));
+
+TEST(CommandLine, TheSimulatedClockSpeedIsOneTo3600MaxOrZero)
+{
+    using Kind = pg::sim::ClockSpeed::Kind;
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        bool accepted;
+        Kind kind;
+        double factor;
+    };
+    const Case cases[] = {
+        {{}, true, Kind::Paced, 1},
+        {{"--sim-speed", "1"}, true, Kind::Paced, 1},
+        {{"--sim-speed", "60"}, true, Kind::Paced, 60},
+        {{"--sim-speed", "2.5"}, true, Kind::Paced, 2.5},
+        {{"--sim-speed", "3600"}, true, Kind::Paced, 3600},
+        {{"--sim-speed=max"}, true, Kind::Max, 1},
+        {{"--sim-speed", "0"}, true, Kind::Paused, 1},
+        {{"--sim-speed", "0.5"}, false, Kind::Paced, 0},
+        {{"--sim-speed", "3601"}, false, Kind::Paced, 0},
+        {{"--sim-speed", "-1"}, false, Kind::Paced, 0},
+        {{"--sim-speed", "1e2"}, false, Kind::Paced, 0},
+        {{"--sim-speed", "Max"}, false, Kind::Paced, 0},
+        {{"--sim-speed", ""}, false, Kind::Paced, 0},
+        {{"--sim-speed", "veloce"}, false, Kind::Paced, 0},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments{QStringLiteral("ponteguard")};
+        for (const char* a : c.arguments) {
+            arguments << QString::fromUtf8(a);
+        }
+        const CommandLine line = CommandLine::parse(arguments);
+        const std::string shown = arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(line.error.isEmpty(), c.accepted) << shown << ": " << line.error.toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(line.simSpeed.kind, c.kind) << shown;
+            EXPECT_EQ(line.simSpeed.factor, c.factor) << shown;
+        } else {
+            EXPECT_TRUE(line.error.startsWith(QStringLiteral("--sim-speed vuole un numero da 1 a 3600"))) << shown;
+        }
+    }
+}
+
+// A refused speed ends the program with 2 before anything starts, saying what was expected.
+TEST(CommandLine, TheProgramRefusesABadSpeedWithExitCodeTwo)
+{
+    for (const char* speed : {"0.5", "4000", "fast"}) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(PONTEGUARD_EXE), {QStringLiteral("--sim-speed"), QString::fromLatin1(speed)});
+        ASSERT_TRUE(program.waitForFinished(20000)) << speed;
+        EXPECT_EQ(program.exitCode(), 2) << speed;
+        EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("max oppure 0")))
+            << speed;
+    }
 }

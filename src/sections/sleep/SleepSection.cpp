@@ -462,7 +462,7 @@ void SleepSection::runStep()
 {
     core::SharedState& s = m_frm.state;
     host::MainObject* echoL = m_frm.EchoL.get();
-    const host::Clock& clock = m_frm.services.clock;
+    host::Clock& clock = m_frm.services.clock;
     const bool closeHostBox = m_page.CheckClhiudiEcho->isChecked();
     // A step that goes straight on runs the step whose number it has set, in the same tick.
     ++SwitchOffStep;

@@ -1,0 +1,348 @@
+#include "sim/VirtualClock.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QTimerEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <thread>
+
+namespace pg::sim {
+
+namespace {
+
+// A driven timer's own real timer is kept this far off; its events are swallowed anyway.
+constexpr int farOffMs = INT_MAX;
+
+using DoubleNanoseconds = std::chrono::duration<double, std::nano>;
+
+} // namespace
+
+RealTime::TimePoint SystemRealTime::now() const
+{
+    return std::chrono::steady_clock::now();
+}
+
+void SystemRealTime::sleepFor(Duration span)
+{
+    std::this_thread::sleep_for(span);
+}
+
+VirtualClock::VirtualClock(TimePoint start, RealTime* realTime, QObject* parent)
+    : QObject(parent), m_ownRealTime(realTime == nullptr ? std::make_unique<SystemRealTime>() : nullptr),
+      m_real(realTime == nullptr ? *m_ownRealTime : *realTime), m_now(start), m_anchorVirtual(start),
+      m_anchorReal(m_real.now())
+{
+    m_pump.setSingleShot(true);
+    m_pump.setTimerType(Qt::PreciseTimer);
+    connect(&m_pump, &QTimer::timeout, this, [this] { fireNext(); });
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        // Each turn of the event loop reads real time afresh.
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_latched = false; });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_latched = false; });
+        m_canLatch = true;
+    }
+}
+
+VirtualClock::~VirtualClock()
+{
+    m_pump.stop();
+    for (auto& [timer, entry] : m_timers) {
+        timer->removeEventFilter(this);
+    }
+}
+
+host::Clock::TimePoint VirtualClock::now() const
+{
+    if (!m_latched) {
+        catchUpToRealTime();
+        m_latched = m_canLatch;
+    }
+    return m_now;
+}
+
+void VirtualClock::waitFor(Duration span)
+{
+    m_now = now() + span;
+    if (m_mode == Mode::Paced) {
+        m_real.sleepFor(std::chrono::duration_cast<RealTime::Duration>(DoubleNanoseconds(span) / m_speed));
+        reanchor();
+    }
+    schedulePump();
+}
+
+void VirtualClock::driveTimer(QTimer& timer, int designMilliseconds)
+{
+    Entry& entry = adopt(timer);
+    entry.period = Duration(std::max(1, designMilliseconds));
+    m_settingInterval = true;
+    timer.setInterval(farOffMs);
+    m_settingInterval = false;
+    if (timer.isActive()) {
+        arm(entry, now() + entry.period);
+    }
+    schedulePump();
+}
+
+VirtualClock::Entry& VirtualClock::adopt(QTimer& timer)
+{
+    auto found = m_timers.find(&timer);
+    if (found != m_timers.end()) {
+        return *found->second;
+    }
+    auto entry = std::make_unique<Entry>();
+    Entry* e = entry.get();
+    e->timer = &timer;
+    e->activeNotifier = timer.bindableActive().addNotifier([this, e] { activeChanged(*e); });
+    e->intervalNotifier = timer.bindableInterval().addNotifier([this, e] { intervalChanged(*e); });
+    timer.installEventFilter(this);
+    QTimer* key = &timer;
+    connect(&timer, &QObject::destroyed, this, [this, key] {
+        m_timers.erase(key);
+        schedulePump();
+    });
+    m_timers.emplace(key, std::move(entry));
+    return *e;
+}
+
+void VirtualClock::activeChanged(Entry& entry)
+{
+    // A start, a stop, a restart (stop then start) or a single shot ending on its timeout.
+    if (entry.timer->isActive()) {
+        arm(entry, now() + entry.period);
+    } else {
+        entry.scheduled = false;
+    }
+    schedulePump();
+}
+
+void VirtualClock::intervalChanged(Entry& entry)
+{
+    // QTimer::start(msec) or setInterval called on a driven timer: that becomes its period.
+    if (m_settingInterval || entry.timer->interval() == farOffMs) {
+        return;
+    }
+    driveTimer(*entry.timer, entry.timer->interval());
+}
+
+void VirtualClock::arm(Entry& entry, TimePoint due)
+{
+    entry.scheduled = true;
+    entry.due = due;
+    entry.armed = ++m_armCount;
+}
+
+VirtualClock::Entry* VirtualClock::earliest()
+{
+    return const_cast<Entry*>(std::as_const(*this).earliest());
+}
+
+const VirtualClock::Entry* VirtualClock::earliest() const
+{
+    const Entry* best = nullptr;
+    for (const auto& [timer, entry] : m_timers) {
+        if (entry->scheduled &&
+            (best == nullptr || entry->due < best->due || (entry->due == best->due && entry->armed < best->armed))) {
+            best = entry.get();
+        }
+    }
+    return best;
+}
+
+std::optional<host::Clock::TimePoint> VirtualClock::nextDue() const
+{
+    const Entry* next = earliest();
+    return next == nullptr ? std::nullopt : std::optional<TimePoint>(next->due);
+}
+
+host::Clock::TimePoint VirtualClock::pacedLine() const
+{
+    const auto real = std::max(RealTime::Duration::zero(), m_real.now() - m_anchorReal);
+    return m_anchorVirtual + std::chrono::duration_cast<TimePoint::duration>(DoubleNanoseconds(real) * m_speed);
+}
+
+host::Clock::TimePoint VirtualClock::limit() const
+{
+    TimePoint furthest = m_now; // a timer left behind by a blocking call is always due
+    if (m_advancing > 0) {
+        furthest = std::max(furthest, m_advanceTarget);
+        if (m_mode == Mode::Paced) {
+            furthest = std::max(furthest, pacedLine());
+        }
+    } else if (m_mode == Mode::Paced) {
+        furthest = std::max(furthest, pacedLine());
+    } else if (m_mode == Mode::Max) {
+        furthest = TimePoint::max();
+    }
+    return furthest;
+}
+
+void VirtualClock::catchUpToRealTime() const
+{
+    if (m_mode != Mode::Paced) {
+        return;
+    }
+    TimePoint target = pacedLine();
+    if (const Entry* next = earliest(); next != nullptr) {
+        target = std::min(target, next->due);
+    }
+    m_now = std::max(m_now, target);
+}
+
+void VirtualClock::reanchor()
+{
+    // Virtual time that jumped ahead (an advance, a blocking call) is where pacing goes on from.
+    if (m_mode != Mode::Paced || m_now >= pacedLine()) {
+        m_anchorVirtual = m_now;
+        m_anchorReal = m_real.now();
+    }
+}
+
+void VirtualClock::schedulePump()
+{
+    const Entry* next = earliest();
+    if (next == nullptr) {
+        m_pump.stop();
+        return;
+    }
+    if (next->due <= limit()) {
+        if (!m_pump.isActive() || m_pump.interval() != 0) {
+            m_pump.start(0);
+        }
+        return;
+    }
+    if (m_mode != Mode::Paced || m_advancing > 0) {
+        m_pump.stop();
+        return;
+    }
+    // Wake when real time brings the paced line to the next timer.
+    const RealTime::TimePoint realDue =
+        m_anchorReal + std::chrono::duration_cast<RealTime::Duration>(DoubleNanoseconds(next->due - m_anchorVirtual) /
+                                                                      m_speed);
+    const double waitMs = std::chrono::duration<double, std::milli>(realDue - m_real.now()).count();
+    m_pump.start(static_cast<int>(std::clamp(std::ceil(waitMs), 0.0, double(INT_MAX))));
+}
+
+bool VirtualClock::fireNext()
+{
+    m_latched = false;
+    Entry* next = earliest();
+    if (next == nullptr || next->due > limit()) {
+        catchUpToRealTime();
+        schedulePump();
+        return false;
+    }
+    m_now = std::max(m_now, next->due);
+    // The handler sees its due moment, whatever real time has done since.
+    m_latched = m_canLatch;
+    fire(*next);
+    schedulePump();
+    return true;
+}
+
+void VirtualClock::fire(Entry& entry)
+{
+    QTimer* timer = entry.timer;
+    if (!timer->isActive()) {
+        entry.scheduled = false;
+        return;
+    }
+    if (timer->isSingleShot()) {
+        entry.scheduled = false;
+    } else {
+        // The next tick counts from this one's due moment, so a repeating timer never drifts; one
+        // left late by a blocking call goes on a period after it fired, as Qt's do.
+        TimePoint nextDue = entry.due + entry.period;
+        if (nextDue <= m_now) {
+            nextDue = m_now + entry.period;
+        }
+        arm(entry, nextDue);
+    }
+    QTimer* outer = m_firing;
+    m_firing = timer;
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+    m_firing = outer;
+}
+
+bool VirtualClock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Timer && watched != m_firing &&
+        m_timers.find(static_cast<QTimer*>(watched)) != m_timers.end()) {
+        return true; // the real timer's own tick: the clock decides when this timer fires
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void VirtualClock::setPaced(double speed)
+{
+    now();
+    m_speed = std::clamp(speed, minSpeed, maxSpeed);
+    m_mode = Mode::Paced;
+    m_anchorVirtual = m_now;
+    m_anchorReal = m_real.now();
+    m_latched = false;
+    schedulePump();
+}
+
+void VirtualClock::setMax()
+{
+    now();
+    m_mode = Mode::Max;
+    schedulePump();
+}
+
+void VirtualClock::pause()
+{
+    if (m_mode == Mode::Paused) {
+        return;
+    }
+    now();
+    m_modeBeforePause = m_mode;
+    m_mode = Mode::Paused;
+    schedulePump();
+}
+
+void VirtualClock::resume()
+{
+    if (m_mode != Mode::Paused) {
+        return;
+    }
+    if (m_modeBeforePause == Mode::Max) {
+        setMax();
+    } else {
+        setPaced(m_speed);
+    }
+}
+
+void VirtualClock::advanceTo(TimePoint until)
+{
+    m_advanceTarget = m_advancing == 0 ? until : std::max(m_advanceTarget, until);
+    ++m_advancing;
+    // Queued signals run after each firing, as they would between two ticks of real timers; the
+    // rest of the event loop's work (repaints, the control socket) every few milliseconds of real
+    // time, which would otherwise cost more than the timers themselves.
+    RealTime::TimePoint lastTurn = m_real.now();
+    int firingsSinceTurn = 0;
+    while (fireNext()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (++firingsSinceTurn == 256 || m_real.now() - lastTurn >= std::chrono::milliseconds(5)) {
+            QCoreApplication::processEvents();
+            lastTurn = m_real.now();
+            firingsSinceTurn = 0;
+        }
+    }
+    QCoreApplication::processEvents();
+    --m_advancing;
+    m_now = std::max(m_now, until);
+    reanchor();
+    schedulePump();
+}
+
+void VirtualClock::advanceBy(Duration span)
+{
+    advanceTo(now() + span);
+}
+
+} // namespace pg::sim

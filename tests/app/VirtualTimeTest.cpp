@@ -1,0 +1,197 @@
+// The whole program on the simulated world's virtual clock: its timers decide the same at every
+// speed.
+#include "core/FrmMain.h"
+#include "core/Journal.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "core/Start.h"
+#include "link/LinkMonitor.h"
+#include "sections/kerchunk/KerchunkSection.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
+#include "sim/SimulatedNodeDriver.h"
+#include "sim/VirtualClock.h"
+
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "ScriptedMessages.h"
+#include "SteppedRealTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pg;
+using namespace std::chrono;
+
+namespace {
+
+// A speed of the table below, or the paused clock moved on by the control socket's "advance".
+struct Speed
+{
+    test::RunSpeed run;
+    bool paused;
+};
+const Speed speeds[] = {{{"1x", 1}, false},       {{"600x", 600}, false}, {{"3600x", 3600}, false},
+                        {{"max", 0}, false},       {{"paused", 0}, true}};
+
+sim::SimulatedNodeSetup nodeSetup()
+{
+    sim::SimulatedNodeSetup setup;
+    setup.callsign = "QX1GG-L";
+    setup.conferences = {"*TEST*"};
+    for (int i = 1; i <= 12; ++i) {
+        setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
+    }
+    return setup;
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The program's parts on a simulated node whose clock is virtual, with the node's control commands.
+struct VirtualWorld
+{
+    explicit VirtualWorld(const Speed& speed) : speed(speed)
+    {
+        services.dataDir = dataDir.path();
+        system.folder = programDir.path();
+        system.onTerminate = [this](const QString&) { node.terminateProgram(); };
+        clock.pause();
+    }
+
+    void go()
+    {
+        if (!speed.paused) {
+            test::setSpeed(clock, speed.run);
+        }
+    }
+
+    // Lets span of simulated time pass, as the speed does it.
+    void pass(milliseconds span)
+    {
+        const auto target = clock.now() + span;
+        if (speed.paused) {
+            ASSERT_EQ(driver.execute(QStringLiteral("advance %1").arg(double(span.count()) / 1000)),
+                      QStringLiteral("ok"));
+        } else {
+            test::runClockUntil(clock, real, speed.run, target);
+        }
+    }
+
+    Speed speed;
+    QTemporaryDir dataDir;
+    QTemporaryDir programDir;
+    test::SteppedRealTime real;
+    sim::VirtualClock clock{test::at(2026, 12, 11, 14, 20), &real};
+    sim::SimulatedNode node{nodeSetup(), clock};
+    sim::SimulatedHost hostFactory{node};
+    sim::SimulatedNodeDriver driver{node};
+    test::ScriptedMessages messages;
+    test::RecordingSystemServices system;
+    core::Journal journal{clock};
+    core::Services services{hostFactory, clock, messages, system, QString(), journal};
+    core::SharedState state;
+};
+
+} // namespace
+
+TEST(VirtualTime, TheStartUpPhasesLastExactlyNineSimulatedSecondsAtEverySpeed)
+{
+    for (const Speed& speed : speeds) {
+        SCOPED_TRACE(speed.run.name);
+        VirtualWorld world(speed);
+        const auto began = world.clock.now();
+        std::vector<milliseconds> moments;
+        auto mark = [&] { moments.push_back(duration_cast<milliseconds>(world.clock.now() - began)); };
+        core::Start start(world.services, world.state);
+        QObject::connect(&start.TimerAvvioSoft, &QTimer::timeout, mark);
+        QObject::connect(&start.TimerStart, &QTimer::timeout, mark);
+        QObject::connect(&start, &QDialog::finished, mark);
+        world.go();
+        world.pass(seconds(12));
+        EXPECT_EQ(moments, (std::vector<milliseconds>{seconds(3), seconds(5), seconds(9)}))
+            << "the logo 3 s, the first probe 2 s later, the close 4 s after it";
+        EXPECT_EQ(world.state.QuitRequested, 0);
+        world.clock.pause();
+    }
+}
+
+namespace {
+
+struct KerchunkWorld : VirtualWorld
+{
+    using VirtualWorld::VirtualWorld;
+
+    ~KerchunkWorld()
+    {
+        linkMonitor.reset();
+        frm.reset();
+    }
+
+    bool startProgram()
+    {
+        putFile(programDir.filePath(QStringLiteral("fv/MSG_OFF.WAV")), QByteArray(64, '\x80'));
+        putFile(dataDir.filePath(QStringLiteral("ponte_kc.dat")), "3\r\n5\r\n10\r\n"); // threshold 3 s
+        putFile(dataDir.filePath(QStringLiteral("opz.dat")), "1\r\n0\r\n0\r\n0\r\n");
+        frm = std::make_unique<core::FrmMain>(services, state);
+        linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
+        section = std::make_unique<kerchunk::KerchunkSection>(*frm);
+        frm->hooks.runStartWindow = [] {};
+        frm->hooks.pause = [](int) {};
+        state.ProgramTitle = QStringLiteral("Ponteguard v1.2.2022");
+        frm->Form_Load();
+        return !frm->hasEnded() && node.stationConnects("*TEST*") && state.SectionsEnabled == 1;
+    }
+
+    std::unique_ptr<core::FrmMain> frm;
+    std::unique_ptr<link::LinkMonitor> linkMonitor;
+    std::unique_ptr<kerchunk::KerchunkSection> section;
+};
+
+} // namespace
+
+TEST(VirtualTime, ReceivesJustUnderAndJustOverTheKerchunkThresholdAreDecidedAlikeAtEverySpeed)
+{
+    struct Case
+    {
+        const char* seconds;
+        bool kerchunk;
+    };
+    for (const Case c : {Case{"2.9", true}, Case{"3.1", false}}) {
+        for (const Speed& speed : speeds) {
+            SCOPED_TRACE(std::string(c.seconds) + " s at " + speed.run.name);
+            KerchunkWorld world(speed);
+            ASSERT_TRUE(world.startProgram());
+            world.go();
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_EQ(world.driver.execute(QStringLiteral("local-rx ") + QLatin1String(c.seconds)),
+                          QStringLiteral("ok"));
+                world.pass(seconds(6));
+            }
+            EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
+            EXPECT_EQ(world.frm->TimerLO.isActive(), c.kerchunk);
+            world.clock.pause();
+        }
+    }
+}
+
+TEST(VirtualTime, TheCaptionTypingPauseLastsItsDesignTime)
+{
+    KerchunkWorld world(Speed{{"max", 0}, false});
+    ASSERT_TRUE(world.startProgram());
+    core::FrmMain probe(world.services, world.state); // its own pause, on the virtual clock
+    world.clock.setMax();
+    const auto before = world.clock.now();
+    probe.hooks.pause(350);
+    EXPECT_EQ(world.clock.now() - before, milliseconds(350));
+    world.clock.pause();
+}
