@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -67,12 +68,26 @@ bool copySettings(const QString& from, const QString& to, QString& error)
     return true;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform says on every window that it cannot size it: nothing the operator can act on.
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("propagateSizeHints"))) {
+        return;
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, message);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<RehearsalRun> RehearsalRun::prepare(const CommandLine& options, const QString& dataDir,
                                                     QString& error)
 {
     std::unique_ptr<RehearsalRun> run(new RehearsalRun);
+    previousHandler = qInstallMessageHandler(quietOffscreenNotes);
     run->m_real.start();
     QFile file(options.rehearse);
     if (QFileInfo(options.rehearse).size() > maxScenarioBytes) {

@@ -89,6 +89,7 @@ TEST(CommandLine, ARehearsalGoesAloneOnTheSimulatedNode)
     EXPECT_TRUE(CommandLine::wantsRehearsal(4, asked));
     const char* notAsked[] = {"ponteguard", "--data-dir", "--rehearsed"};
     EXPECT_FALSE(CommandLine::wantsRehearsal(3, notAsked));
+}
 
 TEST(CommandLine, TheSimulatedClockSpeedIsOneTo3600MaxOrZero)
 {
