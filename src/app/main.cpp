@@ -172,6 +172,9 @@ int main(int argc, char* argv[])
     }
     bool scenarioDone = false;
     if (rehearsal != nullptr) {
+        // Nobody sees a rehearsal's windows: they keep their state but are never painted.
+        frmMain.setUpdatesEnabled(false);
+        simulated->window().setUpdatesEnabled(false);
         rehearsal->begin(simulated->driver(), *clock, [&scenarioDone] {
             scenarioDone = true;
             QApplication::exit(0);
