@@ -23,7 +23,8 @@ function(pg_deploy_windows target)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll ${qt_bin}/Qt6Network.dll
             ${runtime} ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_root}/plugins/platforms/qwindows.dll ${out}/platforms
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_root}/plugins/platforms/qwindows.dll
+            ${qt_root}/plugins/platforms/qoffscreen.dll ${out}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_root}/plugins/styles/qwindowsvistastyle.dll ${out}/styles
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_root}/plugins/imageformats/qico.dll ${out}/imageformats
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PONTEGUARD_HOST_BUILD}/bin/fv ${out}/fv

@@ -21,7 +21,8 @@ QString CommandLine::usage()
 {
     return QStringLiteral(
         "Uso: ponteguard [--data-dir CARTELLA] [--host simulated] [--sim-control NOME]\n"
-        "                [--sim-speed N|max|0] [--sim-start AAAA-MM-GGTHH:MM:SS]\n");
+        "                [--sim-speed N|max|0] [--sim-start AAAA-MM-GGTHH:MM:SS]\n"
+        "       ponteguard [--data-dir CARTELLA] [--sim-start AAAA-MM-GGTHH:MM:SS] --rehearse SCENARIO\n");
 }
 
 QString CommandLine::help()
@@ -42,6 +43,10 @@ QString CommandLine::help()
         "  --sim-start AAAA-MM-GGTHH:MM:SS\n"
         "                          l'orologio simulato parte da quell'ora locale\n"
         "  --sim-control NOME      apre il socket di controllo del nodo simulato con quel nome\n"
+        "  --rehearse SCENARIO     prova generale sul nodo simulato, senza finestre e alla massima\n"
+        "                          velocità: esegue lo scenario (un comando a orario per riga) su una\n"
+        "                          copia delle impostazioni della cartella dei dati, poi stampa un\n"
+        "                          riepilogo ed esce con il codice di uscita del programma\n"
         "  -h, --help              mostra questo aiuto ed esce\n"
         "\n"
         "Codici di uscita: 0 fine normale; 1 avvio fermato (EchoLink non attivo o non connesso,\n"
@@ -54,6 +59,18 @@ bool CommandLine::wantsHelp(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--help" || argument == "-h" || argument == "-help") {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommandLine::wantsRehearsal(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--rehearse" || argument.startsWith("--rehearse=") || argument == "-rehearse" ||
+            argument.startsWith("-rehearse=")) {
             return true;
         }
     }
@@ -76,7 +93,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                                       QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption simStart(QStringLiteral("sim-start"), QStringLiteral("Start of the simulated clock."),
                                       QStringLiteral("when"));
-    parser.addOptions({dataDir, host, simControl, simSpeed, simStart});
+    const QCommandLineOption rehearse(QStringLiteral("rehearse"), QStringLiteral("Scenario to rehearse."),
+                                      QStringLiteral("file"));
+    parser.addOptions({dataDir, host, simControl, simSpeed, simStart, rehearse});
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
         return result;
@@ -113,6 +132,19 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         // The real node program lives in real time: the program keeps the system clock with it.
         result.error = QStringLiteral("--sim-speed e --sim-start valgono solo con il nodo simulato (--host simulated)");
         return result;
+    }
+    if (parser.isSet(rehearse)) {
+        result.rehearse = parser.value(rehearse);
+        // A rehearsal runs on the simulated node only, at its own pace, with nobody at the socket.
+        if (result.host != QStringLiteral("simulated") && parser.isSet(host)) {
+            result.error = QStringLiteral("--rehearse prova solo sul nodo simulato (--host simulated)");
+            return result;
+        }
+        if (parser.isSet(simSpeed) || parser.isSet(simControl)) {
+            result.error = QStringLiteral("--rehearse va da solo, senza --sim-speed né --sim-control");
+            return result;
+        }
+        result.host = QStringLiteral("simulated");
     }
     return result;
 }

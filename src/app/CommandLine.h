@@ -16,6 +16,7 @@ struct CommandLine
     QString simControl;     // name of the simulated node's control socket; empty: none
     sim::ClockSpeed simSpeed; // the simulated world's clock: paced at 1x unless told
     std::optional<QDateTime> simStart;
+    QString rehearse;       // scenario file to rehearse without windows; empty: a normal run
     QString error;          // why the command line was refused; empty when it was accepted
 
     static CommandLine parse(const QStringList& arguments);
@@ -25,6 +26,9 @@ struct CommandLine
     // True when the arguments ask for the help text ("--help", "-h"); looked at before anything
     // else starts, so that the help needs no display.
     static bool wantsHelp(int argc, const char* const* argv);
+    // True when the arguments ask for a rehearsal: looked at before the application starts, so
+    // that it can start without a screen.
+    static bool wantsRehearsal(int argc, const char* const* argv);
 };
 
 } // namespace pg::app

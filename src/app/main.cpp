@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Rehearse.h"
 #include "app/Sections.h"
 #include "sim/SimulatedWorld.h"
 #include "controls/CaretRest.h"
@@ -16,6 +17,7 @@
 #ifdef Q_OS_WIN
 #include "core/WindowsSystemServices.h"
 #include "host/ComHost.h"
+#include <windows.h>
 #endif
 
 #include <QApplication>
@@ -33,11 +35,18 @@ namespace {
 constexpr int exitBadCommandLine = 2;
 
 // The real node program runs in real time, so the program does too; the simulated world runs on
-// virtual time, where every timer falls due at its exact simulated moment at any speed.
-std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, bool simulatedHost)
+// virtual time, where every timer falls due at its exact simulated moment at any speed. A rehearsal
+// runs as fast as the machine allows, from its scenario's start.
+std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, bool simulatedHost,
+                                       const app::RehearsalRun* rehearsal)
 {
     if (!simulatedHost) {
         return std::make_unique<host::SystemClock>();
+    }
+    if (rehearsal != nullptr) {
+        auto clock = std::make_unique<sim::VirtualClock>(rehearsal->start());
+        clock->setMax();
+        return clock;
     }
     const QDateTime start = options.simStart.value_or(QDateTime::currentDateTime());
     auto clock =
@@ -56,13 +65,33 @@ std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, bool sim
     return clock;
 }
 
+// A Windows GUI program has no console of its own: what it prints for the help or a rehearsal goes
+// to the console it was started from, unless its output was already sent somewhere else.
+void printToParentConsole()
+{
+#ifdef Q_OS_WIN
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (app::CommandLine::wantsHelp(argc, argv) || app::CommandLine::wantsRehearsal(argc, argv)) {
+        printToParentConsole();
+    }
     if (app::CommandLine::wantsHelp(argc, argv)) {
         std::fputs(app::CommandLine::help().toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (app::CommandLine::wantsRehearsal(argc, argv)) {
+        // A rehearsal shows no window, so it runs where there is no screen too.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ponteguard"));
@@ -81,7 +110,17 @@ int main(int argc, char* argv[])
         return exitBadCommandLine;
     }
     const QString programFolder = QApplication::applicationDirPath();
-    const QString dataDir = options.dataDir.isEmpty() ? programFolder : QDir(options.dataDir).absolutePath();
+    QString dataDir = options.dataDir.isEmpty() ? programFolder : QDir(options.dataDir).absolutePath();
+    std::unique_ptr<app::RehearsalRun> rehearsal;
+    if (!options.rehearse.isEmpty()) {
+        QString error;
+        rehearsal = app::RehearsalRun::prepare(options, dataDir, error);
+        if (rehearsal == nullptr) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return exitBadCommandLine;
+        }
+        dataDir = rehearsal->dataDir();
+    }
     if (!QDir().mkpath(dataDir)) {
         std::fprintf(stderr, "Impossibile creare la cartella dei dati %s\n", qPrintable(dataDir));
     }
@@ -92,9 +131,13 @@ int main(int argc, char* argv[])
 #else
     const bool simulatedHost = true;
 #endif
-    std::unique_ptr<host::Clock> clock = makeClock(options, simulatedHost);
-    core::DialogMessageService messages;
+    std::unique_ptr<host::Clock> clock = makeClock(options, simulatedHost, rehearsal.get());
+    core::DialogMessageService dialogs;
+    core::MessageService& messages = rehearsal != nullptr ? static_cast<core::MessageService&>(*rehearsal) : dialogs;
     core::Journal journal(*clock, dataDir);
+    if (rehearsal != nullptr) {
+        rehearsal->watch(journal);
+    }
 
     std::unique_ptr<sim::SimulatedWorld> simulated;
     std::unique_ptr<host::HostFactory> realHost;
@@ -129,9 +172,23 @@ int main(int argc, char* argv[])
         frmMain.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
                                 [&simulated] { simulated->showWindow(); });
     }
+    bool scenarioDone = false;
+    if (rehearsal != nullptr) {
+        // Nobody sees a rehearsal's windows: they keep their state but are never painted.
+        frmMain.setUpdatesEnabled(false);
+        simulated->window().setUpdatesEnabled(false);
+        rehearsal->begin(simulated->driver(), *clock, [&scenarioDone] {
+            scenarioDone = true;
+            QApplication::exit(0);
+        });
+    }
     frmMain.Form_Load();
-    if (frmMain.hasEnded()) {
-        return static_cast<int>(frmMain.endReason());
+    if (frmMain.hasEnded() || scenarioDone) {
+        const int code = frmMain.hasEnded() ? static_cast<int>(frmMain.endReason()) : 0;
+        return rehearsal != nullptr ? rehearsal->finish(code, *clock) : code;
+    }
+    if (rehearsal != nullptr) {
+        return rehearsal->finish(QApplication::exec(), *clock);
     }
     if (simulated != nullptr) {
         simulated->placeBeside(&frmMain);

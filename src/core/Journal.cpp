@@ -60,6 +60,9 @@ bool Journal::contains(const QString& text) const
 void Journal::append(const QString& line)
 {
     m_lines.push_back(line);
+    if (m_observer) {
+        m_observer(line);
+    }
     if (m_lines.size() > static_cast<std::size_t>(memoryLines)) {
         m_lines.pop_front();
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace pg::host {
 class Clock;
@@ -39,6 +40,9 @@ public:
     // Why the file could not be written last time; empty while it writes fine.
     QString lastError() const { return m_lastError; }
 
+    // Called with every dated line as it is recorded (the rehearsal's summary reads them all).
+    void setObserver(std::function<void(const QString& line)> observer) { m_observer = std::move(observer); }
+
     // Older files: Diario_Ponteguard.1.txt is the newest of them.
     static QString rotatedName(int index);
 
@@ -53,6 +57,7 @@ private:
     int m_keep;
     std::deque<QString> m_lines;
     QString m_lastError;
+    std::function<void(const QString& line)> m_observer;
 };
 
 } // namespace pg::core

@@ -33,6 +33,8 @@ public:
     void showWindow();
 
     sim::SimulatedNode& node() { return m_node; }
+    sim::SimulatedNodeDriver& driver() { return m_driver; }
+    QWidget& window() { return m_window; }
 
     host::HostFactory& hostFactory() { return m_hostFactory; }
     core::SystemServices& systemServices() { return m_system; }

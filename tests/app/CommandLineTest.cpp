@@ -30,7 +30,7 @@ TEST(CommandLine, HelpIsAskedByEitherSpellingAnywhereOnTheLine)
 TEST(CommandLine, TheHelpExplainsEveryOptionInItalian)
 {
     const QString help = CommandLine::help();
-    for (const char* option : {"--data-dir", "--host", "--sim-speed", "--sim-start", "--sim-control", "--help"}) {
+    for (const char* option : {"--data-dir", "--host", "--sim-speed", "--sim-start", "--sim-control", "--rehearse", "--help"}) {
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     }
     EXPECT_TRUE(help.contains(QStringLiteral("Opzioni:")));
@@ -55,6 +55,40 @@ TEST(CommandLine, TheProgramPrintsTheHelpAndEndsWithZero)
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         EXPECT_EQ(out, CommandLine::help()) << spelling;
     }
+}
+
+TEST(CommandLine, ARehearsalGoesAloneOnTheSimulatedNode)
+{
+    struct Case
+    {
+        QStringList arguments;
+        bool accepted;
+    };
+    const QString p = QStringLiteral("ponteguard");
+    const QString r = QStringLiteral("--rehearse");
+    const QString s = QStringLiteral("notte.txt");
+    const Case cases[] = {
+        {{p, r, s}, true},
+        {{p, QStringLiteral("--data-dir"), QStringLiteral("/tmp/x"), r, s}, true},
+        {{p, QStringLiteral("--sim-start"), QStringLiteral("2026-12-14T08:00:00"), r, s}, true},
+        {{p, QStringLiteral("--host"), QStringLiteral("simulated"), r, s}, true},
+        {{p, r, s, QStringLiteral("--sim-speed"), QStringLiteral("60")}, false},
+        {{p, r, s, QStringLiteral("--sim-control"), QStringLiteral("pg")}, false},
+        {{p, r}, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine options = CommandLine::parse(c.arguments);
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(options.error.isEmpty(), c.accepted) << options.error.toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(options.rehearse, s);
+            EXPECT_EQ(options.host, QStringLiteral("simulated"));
+        }
+    }
+    const char* asked[] = {"ponteguard", "--data-dir", "d", "--rehearse=s.txt"};
+    EXPECT_TRUE(CommandLine::wantsRehearsal(4, asked));
+    const char* notAsked[] = {"ponteguard", "--data-dir", "--rehearsed"};
+    EXPECT_FALSE(CommandLine::wantsRehearsal(3, notAsked));
 }
 
 TEST(CommandLine, TheSimulatedClockSpeedIsOneTo3600MaxOrZero)

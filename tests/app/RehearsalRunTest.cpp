@@ -1,0 +1,91 @@
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using pg::test::fileBytes;
+using pg::test::putFile;
+
+namespace {
+
+struct RunResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The whole program, as an operator starts a rehearsal; it runs as fast as the machine allows.
+RunResult rehearse(const QString& dataDir, const QString& scenario)
+{
+    QProcess program;
+    program.start(QStringLiteral(PONTEGUARD_EXE), {QStringLiteral("--data-dir"), dataDir,
+                                                   QStringLiteral("--rehearse"), scenario});
+    RunResult run;
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+TEST(Rehearsal, PlaysTheScenarioOnACopyAndTellsWhatHappened)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString data = folder.filePath(QStringLiteral("dati"));
+    QDir().mkpath(data);
+    // Kerchunk on, a three-second threshold; Rejoin back on *ITALINK* every minute.
+    const QByteArray options("1\r\n0\r\n0\r\n0\r\n");
+    putFile(data + QStringLiteral("/opz.dat"), options);
+    putFile(data + QStringLiteral("/ponte_rj.dat"), "*ITALINK*\r\n1\r\n0\r\n");
+    putFile(data + QStringLiteral("/ponte_kc.dat"), "3\r\n5\r\n10\r\n");
+    const QString scenario = folder.filePath(QStringLiteral("prova.txt"));
+    putFile(scenario, "start 2026-12-14T10:00\n"
+                      "+00:02 drop\n"
+                      "+00:03 local-rx 1.5\n"
+                      "+00:00:20 local-rx 1.5\n"
+                      "+00:00:20 local-rx 5\n"
+                      "+00:00:20 local-rx 1.5\n"
+                      "+00:00:20 local-rx 1.5\n"
+                      "+00:00:20 local-rx 1.5\n"
+                      "+00:10 connect QX9AAA-L\n"
+                      "+00:01 until\n");
+
+    const RunResult run = rehearse(data, scenario);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Tempo simulato: dal 14/12/2026 10:00:00 al 14/12/2026 10:17:40")))
+        << run.out.toStdString();
+    // The start-up's own connection, then the drop rejoined at the next one-minute check.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Rejoin: 2 tentativi (2 riusciti, 0 non riusciti)")))
+        << run.out.toStdString();
+    // A series of three with the 5 s receive in it is not a kerchunk; the three short ones after it are.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Kerchunk: 1 procedure di Listen Only"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Esito: Ponteguard ancora attivo alla fine dello scenario")));
+
+    // The operator's folder is read, never written.
+    EXPECT_EQ(fileBytes(data + QStringLiteral("/opz.dat")), options);
+    EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 3) << QDir(data).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(Rehearsal, AMalformedScenarioRunsNothingAndEndsWithTwo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString scenario = folder.filePath(QStringLiteral("prova.txt"));
+    putFile(scenario, "+00:10 drop\n+00:61 login\n+00:01 dance\n");
+    const RunResult run = rehearse(folder.path(), scenario);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("riga 2: tempo \"+00:61\" non valido"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("riga 3: comando \"dance\" sconosciuto"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("prova.txt")});
+}
