@@ -4,6 +4,7 @@
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeServer.h"
 #include "sim/SimulatedNodeWindow.h"
+#include "sim/VirtualClock.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -102,11 +103,18 @@ TEST_F(DriverTest, FailTakesDecimalOrHexadecimalNumbers)
     EXPECT_THROW(node.GetBusy(), HostError);
 }
 
-TEST_F(DriverTest, ALocalReceiveEndsAfterItsSeconds)
+TEST(DriverOnVirtualTime, ALocalReceiveEndsAfterItsSeconds)
 {
+    VirtualClock clock(Clock::TimePoint(std::chrono::hours(500000)));
+    clock.pause();
+    SimulatedNode node(SimulatedNodeSetup{}, clock);
+    SimulatedNodeDriver driver(node);
     driver.localReceive(0.05);
     EXPECT_TRUE(node.state().localReceive);
-    QTRY_VERIFY_WITH_TIMEOUT(!node.state().localReceive, 2000);
+    clock.advanceBy(std::chrono::milliseconds(49));
+    EXPECT_TRUE(node.state().localReceive);
+    clock.advanceBy(std::chrono::milliseconds(1));
+    EXPECT_FALSE(node.state().localReceive);
 }
 
 TEST_F(DriverTest, CloseEndsTheNodeProgram)
