@@ -98,7 +98,7 @@ std::unique_ptr<RehearsalRun> RehearsalRun::prepare(const CommandLine& options, 
         error = QStringLiteral("Impossibile leggere lo scenario %1: %2").arg(options.rehearse, file.errorString());
         return nullptr;
     }
-    run->m_name = QFileInfo(options.rehearse).fileName();
+    run->m_name = QDir::toNativeSeparators(options.rehearse);
     run->m_scenario = sim::Scenario::parse(QString::fromUtf8(file.readAll()));
     const QDateTime now = options.simStart.value_or(QDateTime::currentDateTime());
     run->m_start = run->m_scenario.start().value_or(
