@@ -54,27 +54,32 @@ QString CommandLine::help()
         "oppure manca fv/MSG_OFF.WAV); 4 errore interno; 5 EchoLink chiuso o non risponde.\n");
 }
 
-bool CommandLine::wantsHelp(int argc, const char* const* argv)
+namespace {
+
+// Whether an argument is one of the names, or for an option that takes a value "name=value".
+bool given(int argc, const char* const* argv, std::initializer_list<const char*> names, bool takesValue)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument == "--help" || argument == "-h" || argument == "-help") {
-            return true;
+        for (const char* name : names) {
+            if (argument == name || (takesValue && argument.startsWith(QByteArray(name) + '='))) {
+                return true;
+            }
         }
     }
     return false;
 }
 
+} // namespace
+
+bool CommandLine::wantsHelp(int argc, const char* const* argv)
+{
+    return given(argc, argv, {"--help", "-h", "-help"}, false);
+}
+
 bool CommandLine::wantsRehearsal(int argc, const char* const* argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--rehearse" || argument.startsWith("--rehearse=") || argument == "-rehearse" ||
-            argument.startsWith("-rehearse=")) {
-            return true;
-        }
-    }
-    return false;
+    return given(argc, argv, {"--rehearse", "-rehearse"}, true);
 }
 
 CommandLine CommandLine::parse(const QStringList& arguments)

@@ -1,8 +1,10 @@
 #include "sim/Scenario.h"
 
+#include "sim/SimulatedNodeDriver.h"
+#include "sim/TimeSyntax.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace pg::sim {
 
@@ -12,19 +14,19 @@ using host::Clock;
 
 std::optional<Clock::TimePoint> parseMoment(const QString& text)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(.*)$"));
     const QRegularExpressionMatch m = shape.match(text);
     if (!m.hasMatch()) {
         return std::nullopt;
     }
-    // QDate and QTime refuse 30 February or 24:00 instead of rolling them over.
+    // QDate refuses 30 February instead of rolling it over; the time of day is checked as the
+    // control socket checks it.
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid()) {
+    const auto time = parseTimeOfDay(m.captured(4));
+    if (!date.isValid() || !time) {
         return std::nullopt;
     }
-    const QDateTime when(date, time);
+    const QDateTime when(date, *time);
     if (!when.isValid()) {
         return std::nullopt; // a local time skipped by a daylight-saving change
     }
@@ -144,9 +146,7 @@ Scenario Scenario::parse(const QString& text)
             continue;
         }
         if (isBurst(verb)) {
-            bool ok = false;
-            const double seconds = rest.mid(verbEnd + 1).trimmed().toDouble(&ok);
-            if (verbEnd < 0 || !ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 3600) {
+            if (verbEnd < 0 || !SimulatedNodeDriver::burstSeconds(rest.mid(verbEnd + 1).trimmed())) {
                 scenario.addError(number, QStringLiteral("%1 vuole un numero di secondi oltre 0 e fino a 3600").arg(verb));
                 continue;
             }

@@ -25,16 +25,6 @@ QJsonArray toJson(const std::vector<std::string>& list)
     return array;
 }
 
-std::optional<double> parseSeconds(const QString& text)
-{
-    bool ok = false;
-    const double seconds = text.toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > SimulatedNodeDriver::maxBurstSeconds) {
-        return std::nullopt;
-    }
-    return seconds;
-}
-
 // Error numbers are given in decimal or as 0x followed by hexadecimal digits (an HRESULT).
 std::optional<std::int32_t> parseErrorNumber(const QString& text)
 {
@@ -162,6 +152,16 @@ QJsonObject SimulatedNodeDriver::stateJson() const
     return json;
 }
 
+std::optional<double> SimulatedNodeDriver::burstSeconds(const QString& text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > maxBurstSeconds) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
 QString SimulatedNodeDriver::execute(const QString& line)
 {
     const QString trimmed = line.trimmed();
@@ -191,7 +191,7 @@ QString SimulatedNodeDriver::execute(const QString& line)
     }
     if (command == QStringLiteral("local-rx") || command == QStringLiteral("net-rx") ||
         command == QStringLiteral("ptt") || command == QStringLiteral("carrier")) {
-        const auto seconds = args.size() == 1 ? parseSeconds(args[0]) : std::nullopt;
+        const auto seconds = args.size() == 1 ? burstSeconds(args[0]) : std::nullopt;
         if (!seconds) {
             return error(command + QStringLiteral(" needs a number of seconds above 0 and up to 3600"));
         }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 namespace pg::sim {
 
@@ -35,6 +36,8 @@ public:
     QJsonObject stateJson() const;
 
     static constexpr double maxBurstSeconds = 3600.0;
+    // The length of a burst as written after its command: above 0 and up to maxBurstSeconds.
+    static std::optional<double> burstSeconds(const QString& text);
 
 signals:
     void stateChanged();
