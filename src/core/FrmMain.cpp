@@ -1,6 +1,7 @@
 #include "core/FrmMain.h"
 
 #include "controls/ImageButton.h"
+#include "controls/SteadyTabLayout.h"
 #include "controls/WindowPlacement.h"
 #include "core/ChangeMarks.h"
 #include "core/ClockDisplay.h"
@@ -222,6 +223,8 @@ void FrmMain::buildWindow()
     SSTab1->tabBar()->hide();
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
     SSTab1->setFocusPolicy(Qt::NoFocus);
+    // The status lines change every minute: only they are repainted, not the whole page.
+    new controls::SteadyTabLayout(*SSTab1);
     PageRejoin = new RejoinPage;
     PageKerchunk = new KerchunkPage;
     PageSleep = new SleepPage;
