@@ -10,7 +10,7 @@ namespace pg::core {
 QDateTime Services::now() const
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch());
-    return QDateTime::fromMSecsSinceEpoch(ms.count());
+    return localTime.local(ms.count());
 }
 
 QString Services::dataFile(const QString& name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LocalTimeCache.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,10 +27,13 @@ struct Services
     QString dataDir;
     Journal& journal;
 
-    // The clock's current time as a local date and time.
+    // The clock's current time as a local date and time, with its offset from UTC.
     QDateTime now() const;
     QString dataFile(const QString& name) const;
     QString programFile(const QString& name) const;
+
+    // The timers ask for the time every second, for weeks: the zone is not looked up each time.
+    mutable LocalTimeCache localTime{};
 };
 
 // Ends every process of the node program.

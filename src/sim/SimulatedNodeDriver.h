@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/LocalTimeCache.h"
+#include "core/LocalTimeCache.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -55,7 +55,7 @@ private:
     QTimer m_ptt;
     QTimer m_carrier;
     int m_observer = 0;
-    mutable LocalTimeCache m_localTime;
+    mutable core::LocalTimeCache m_localTime;
 };
 
 } // namespace pg::sim

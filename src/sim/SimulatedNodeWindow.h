@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/LocalTimeCache.h"
+#include "core/LocalTimeCache.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -61,7 +61,7 @@ private:
     QPushButton* m_login = nullptr;
     QPushButton* m_close = nullptr;
     QTimer m_clockTick;
-    LocalTimeCache m_localTime;
+    core::LocalTimeCache m_localTime;
 };
 
 } // namespace pg::sim

@@ -1,8 +1,8 @@
-#include "sim/LocalTimeCache.h"
+#include "core/LocalTimeCache.h"
 
 #include <gtest/gtest.h>
 
-using pg::sim::LocalTimeCache;
+using pg::core::LocalTimeCache;
 
 namespace {
 

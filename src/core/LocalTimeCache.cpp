@@ -1,9 +1,9 @@
-#include "sim/LocalTimeCache.h"
+#include "core/LocalTimeCache.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace pg::sim {
+namespace pg::core {
 
 namespace {
 constexpr qint64 hourMs = 3600 * 1000;
@@ -41,4 +41,4 @@ void LocalTimeCache::lookUp(qint64 msecsSinceEpoch)
     m_validUntil = std::min(nextChange, nextLocalHour);
 }
 
-} // namespace pg::sim
+} // namespace pg::core

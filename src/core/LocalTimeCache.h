@@ -4,7 +4,7 @@
 #include <QTimeZone>
 #include <optional>
 
-namespace pg::sim {
+namespace pg::core {
 
 // Local time of a moment for a clock shown every second: the zone's offset from UTC is looked up
 // again only at the zone's next change and at the next hour in any case (the system's zone may be
@@ -29,4 +29,4 @@ private:
     int m_lookups = 0;
 };
 
-} // namespace pg::sim
+} // namespace pg::core
