@@ -71,7 +71,9 @@ template <std::size_t N> const Operation* find(const Operation (&table)[N], DISP
 // Checks, records and fails a call as the state says; S_OK means: go on and answer it.
 HRESULT begin(const Operation& operation, WORD flags, DISPPARAMS* parameters, EXCEPINFO* exception)
 {
-    if ((flags & DISPATCH_METHOD) == 0 && (flags & DISPATCH_PROPERTYGET) == 0) {
+    // Every member is a method: a server that dispatches through its type information finds none
+    // for a call that asks only for a property.
+    if ((flags & DISPATCH_METHOD) == 0) {
         return DISP_E_MEMBERNOTFOUND;
     }
     if (!state().filterRejects() && state().rejectCall()) {
