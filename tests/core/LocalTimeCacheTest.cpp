@@ -1,5 +1,7 @@
 #include "core/LocalTimeCache.h"
 
+#include "LocalTime.h"
+
 #include <gtest/gtest.h>
 
 using pg::core::LocalTimeCache;
@@ -66,12 +68,10 @@ TEST(LocalTimeCache, FollowsTheZoneAcrossItsChangesLookingItUpRarely)
 // summer and winter.
 TEST(LocalTimeCache, TheSystemZoneGivesTheSystemLocalTime)
 {
-    const QByteArray savedZone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
     if (!QTimeZone("Europe/Rome").isValid()) {
         GTEST_SKIP() << "no time-zone data";
     }
-    qputenv("TZ", "Europe/Rome");
+    const pg::test::SystemZone rome("Europe/Rome");
     ASSERT_EQ(QDateTime::fromMSecsSinceEpoch(msecs("2026-07-01T00:00:00Z")).offsetFromUtc(), 7200);
     LocalTimeCache cache;
     for (const char* when : {"2026-01-15T12:34:56Z", "2026-07-15T23:59:59Z", "2026-12-31T23:00:00Z"}) {
@@ -80,10 +80,5 @@ TEST(LocalTimeCache, TheSystemZoneGivesTheSystemLocalTime)
         EXPECT_EQ(cache.local(ms).date(), expected.date()) << when;
         EXPECT_EQ(cache.local(ms).time(), expected.time()) << when;
         EXPECT_EQ(cache.local(ms).offsetFromUtc(), expected.offsetFromUtc()) << when;
-    }
-    if (hadZone) {
-        qputenv("TZ", savedZone);
-    } else {
-        qunsetenv("TZ");
     }
 }

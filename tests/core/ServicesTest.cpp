@@ -1,5 +1,9 @@
-#include "core/Journal.h"
 #include "core/Services.h"
+
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "ScriptedMessages.h"
+#include "core/Journal.h"
 #include "host/Clock.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
@@ -7,41 +11,13 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-#include "RecordingSystemServices.h"
-#include "ScriptedMessages.h"
-
 using namespace pg;
 
 namespace {
 
-// The system's zone for one test, put back afterwards.
-class SystemZone
-{
-public:
-    explicit SystemZone(const char* zone) : m_saved(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-    }
-    SystemZone(const SystemZone&) = delete;
-    SystemZone& operator=(const SystemZone&) = delete;
-    ~SystemZone()
-    {
-        if (m_had) {
-            qputenv("TZ", m_saved);
-        } else {
-            qunsetenv("TZ");
-        }
-    }
-
-private:
-    QByteArray m_saved;
-    bool m_had;
-};
-
 host::Clock::TimePoint utc(const char* iso)
 {
-    const qint64 ms = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
-    return host::Clock::TimePoint(std::chrono::milliseconds(ms));
+    return test::toTimePoint(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate));
 }
 
 qint64 msecs(host::Clock::TimePoint when)
@@ -49,17 +25,18 @@ qint64 msecs(host::Clock::TimePoint when)
     return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
 }
 
-} // namespace
-
-// The sections read the time every second for weeks: it is the system's local time at every second,
-// across both changes of summer time and when the clock is set back, while the zone is looked up a
-// few times an hour at most, not once a call.
-TEST(Services, NowIsTheSystemsLocalTimeAndLooksTheZoneUpRarely)
+// The services on a fake clock, with the system's zone set to Rome for the test.
+class ServicesTest : public ::testing::Test
 {
-    if (!QTimeZone("Europe/Rome").isValid()) {
-        GTEST_SKIP() << "no time-zone data";
+protected:
+    void SetUp() override
+    {
+        if (!QTimeZone("Europe/Rome").isValid()) {
+            GTEST_SKIP() << "no time-zone data";
+        }
     }
-    const SystemZone rome("Europe/Rome");
+
+    const test::SystemZone rome{"Europe/Rome"};
     host::FakeClock clock;
     sim::SimulatedNode node{sim::SimulatedNodeSetup{}, clock};
     sim::SimulatedHost hostFactory{node};
@@ -67,7 +44,15 @@ TEST(Services, NowIsTheSystemsLocalTimeAndLooksTheZoneUpRarely)
     test::RecordingSystemServices system;
     core::Journal journal{clock};
     const core::Services services{hostFactory, clock, messages, system, QString(), journal};
+};
 
+} // namespace
+
+// The sections read the time every second for weeks: it is the system's local time at every second,
+// across both changes of summer time and when the clock is set back, while the zone is looked up a
+// few times an hour at most, not once a call.
+TEST_F(ServicesTest, NowIsTheSystemsLocalTimeAndLooksTheZoneUpRarely)
+{
     for (const char* change : {"2026-03-29T01:00:00Z", "2026-10-25T01:00:00Z"}) {
         const int before = services.localTime.lookups();
         clock.set(utc(change) - std::chrono::minutes(90) + std::chrono::milliseconds(250));
@@ -85,26 +70,19 @@ TEST(Services, NowIsTheSystemsLocalTimeAndLooksTheZoneUpRarely)
 
         // Set back across the change: the hour before it again.
         clock.set(utc(change) - std::chrono::minutes(30));
-        EXPECT_EQ(services.now(), QDateTime::fromMSecsSinceEpoch(msecs(clock.now())));
-        EXPECT_EQ(services.now().time(), QDateTime::fromMSecsSinceEpoch(msecs(clock.now())).time()) << change;
+        const QDateTime expected = QDateTime::fromMSecsSinceEpoch(msecs(clock.now()));
+        EXPECT_EQ(services.now(), expected);
+        EXPECT_EQ(services.now().time(), expected.time()) << change;
     }
 }
 
 // The zone is not read on each call: a system zone changed by hand is followed from the next hour.
-TEST(Services, ASystemZoneChangedByHandIsFollowedFromTheNextHour)
+TEST_F(ServicesTest, ASystemZoneChangedByHandIsFollowedFromTheNextHour)
 {
-    if (!QTimeZone("Europe/Rome").isValid() || !QTimeZone("Asia/Tokyo").isValid()) {
+    if (!QTimeZone("Asia/Tokyo").isValid()) {
         GTEST_SKIP() << "no time-zone data";
     }
-    const SystemZone rome("Europe/Rome");
-    host::FakeClock clock{utc("2026-12-13T10:20:00Z")};
-    sim::SimulatedNode node{sim::SimulatedNodeSetup{}, clock};
-    sim::SimulatedHost hostFactory{node};
-    test::ScriptedMessages messages;
-    test::RecordingSystemServices system;
-    core::Journal journal{clock};
-    const core::Services services{hostFactory, clock, messages, system, QString(), journal};
-
+    clock.set(utc("2026-12-13T10:20:00Z"));
     EXPECT_EQ(services.now().time(), QTime(11, 20));
     qputenv("TZ", "Asia/Tokyo");
     clock.advance(std::chrono::minutes(30));
