@@ -51,7 +51,8 @@ QString CommandLine::help()
         "\n"
         "Codici di uscita: 0 fine normale; 1 avvio fermato (EchoLink non attivo o non connesso,\n"
         "oppure Esci); 2 riga di comando errata; 3 avvio rifiutato (la stazione non è -L o -R,\n"
-        "oppure manca fv/MSG_OFF.WAV); 4 errore interno; 5 EchoLink chiuso o non risponde.\n");
+        "oppure manca fv/MSG_OFF.WAV); 4 errore interno; 5 EchoLink chiuso o non risponde;\n"
+        "6 un'altra copia di Ponteguard è già in funzione sulla stessa cartella dei dati.\n");
 }
 
 namespace {

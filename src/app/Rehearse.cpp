@@ -149,10 +149,10 @@ int RehearsalRun::finish(int exitCode, const host::Clock& clock)
     return exitCode;
 }
 
-qint16 RehearsalRun::ShowMessage(const core::MessageCall& call)
+core::MessageService::Outcome RehearsalRun::present(const core::MessageCall& call)
 {
     m_summary.addMessage(call.MsgTitle, call.MsgBody);
-    return core::replyNone;
+    return {core::replyNone, ClosedBy::Nobody};
 }
 
 } // namespace pg::app

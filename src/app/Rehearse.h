@@ -41,8 +41,9 @@ public:
     // Prints the summary and gives back the program's exit code.
     int finish(int exitCode, const host::Clock& clock);
 
+protected:
     // Nobody answers during a rehearsal: the box is noted and closed without a button.
-    qint16 ShowMessage(const core::MessageCall& call) override;
+    Outcome present(const core::MessageCall& call) override;
 
 private:
     RehearsalRun() = default;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/OneGuard.h"
 #include "app/Rehearse.h"
 #include "app/Sections.h"
 #include "sim/SimulatedWorld.h"
@@ -132,11 +133,33 @@ int main(int argc, char* argv[])
     const bool simulatedHost = true;
 #endif
     std::unique_ptr<host::Clock> clock = makeClock(options, simulatedHost, rehearsal.get());
-    core::DialogMessageService dialogs;
+    core::DialogMessageService dialogs(*clock);
     core::MessageService& messages = rehearsal != nullptr ? static_cast<core::MessageService&>(*rehearsal) : dialogs;
     core::Journal journal(*clock, dataDir);
     if (rehearsal != nullptr) {
         rehearsal->watch(journal);
+    } else {
+        dialogs.setJournal(&journal);
+    }
+    // Nothing shown before the node is guarded waits for a person.
+    messages.holdUntilStarted();
+
+    // A rehearsal runs on a copy of the folder and never drives the operator's node.
+    std::unique_ptr<app::OneGuard> oneGuard;
+    if (rehearsal == nullptr) {
+        oneGuard = std::make_unique<app::OneGuard>(dataDir);
+        switch (oneGuard->take()) {
+        case app::OneGuard::Verdict::Guard:
+            break;
+        case app::OneGuard::Verdict::NoLock:
+            journal.recordAndPrint(QStringLiteral("ATTENZIONE: ") + oneGuard->why());
+            break;
+        case app::OneGuard::Verdict::AnotherGuards:
+            journal.recordAndPrint(
+                QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(app::OneGuard::exitCode) +
+                oneGuard->why());
+            return app::OneGuard::exitCode;
+        }
     }
 
     std::unique_ptr<sim::SimulatedWorld> simulated;
@@ -168,6 +191,15 @@ int main(int argc, char* argv[])
     link::LinkMonitor linkMonitor(frmMain);
     const auto sections = app::installSections(frmMain, linkMonitor);
     QObject::connect(&frmMain, &core::FrmMain::programEnded, &application, &QApplication::exit);
+    if (oneGuard != nullptr) {
+        oneGuard->onShowRequest([&frmMain] {
+            if (frmMain.isVisible() || frmMain.isMinimized()) {
+                frmMain.showNormal();
+                frmMain.raise();
+                frmMain.activateWindow();
+            }
+        });
+    }
     if (simulated != nullptr) {
         frmMain.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
                                 [&simulated] { simulated->showWindow(); });

@@ -54,7 +54,7 @@ QString unwritableFileNotice(const QString& path, const QString& reason)
 void fileNotice(Services& services, const QString& text, const QString& title)
 {
     services.journal.record(text);
-    services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + text, title));
+    services.messages.ShowMessage(MessageCall::programNotice(QStringLiteral("\r\n") + text, title));
 }
 
 } // namespace pg::core

@@ -22,7 +22,8 @@ QString unreadableFileNotice(const QString& path, const QString& reason);
 // A file that could not be written with the values in use.
 QString unwritableFileNotice(const QString& path, const QString& reason);
 
-// Shows the notice under the title and writes it to the journal.
+// Writes the notice to the journal and shows it under the title; the box closes itself, as it may
+// come when nobody is at the PC.
 void fileNotice(Services& services, const QString& text, const QString& title);
 
 } // namespace pg::core

@@ -356,6 +356,15 @@ void FrmMain::addEventHandler(host::HostEvents* handler)
 
 void FrmMain::Form_Load()
 {
+    // Nobody may be at the PC after a power cut: no box of the start-up holds it. Its notices are
+    // shown once the program guards the node.
+    services.messages.holdUntilStarted();
+    loadAll();
+    services.messages.started(!m_ended);
+}
+
+void FrmMain::loadAll()
+{
     centre();                                                  // 1
     hooks.runStartWindow();                                    // 2, 3
     if (state.QuitRequested == 1) {
@@ -494,8 +503,9 @@ bool FrmMain::checkVoiceFile()
         return false;
     }
     if (check == VoiceFileCheck::FileMissing) {
-        services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
-                                                          QStringLiteral("\rQuesto programma verrà terminato. ")));
+        services.messages.ShowMessage(MessageCall::endingNotice(
+            QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
+            QStringLiteral("\rQuesto programma verrà terminato. ")));
         endProgram(ProgramEnd::Refused, QStringLiteral("file fv/MSG_OFF.WAV mancante o vuoto"), true);
         return false;
     }
@@ -549,16 +559,22 @@ void FrmMain::ShowClockAndDate()
 
 void FrmMain::SaveOptions()
 {
-    // Called after every switch of a section: the journal keeps which sections were on.
-    services.journal.record(QStringLiteral("Sezioni: Kerchunk %1, Sleep %2, Tagline %3")
-                                .arg(state.KerchunkActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
-                                     state.SleepActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
-                                     state.TaglineActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata")));
+    // Called after every switch of a section, three times at the start-up: the journal keeps
+    // which sections were on, once for each change.
+    const QString sections =
+        QStringLiteral("Sezioni: Kerchunk %1, Sleep %2, Tagline %3")
+            .arg(state.KerchunkActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
+                 state.SleepActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
+                 state.TaglineActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"));
+    if (sections != m_sectionsJournaled) {
+        m_sectionsJournaled = sections;
+        services.journal.record(sections);
+    }
     const QString error = OptionsFile::write(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
     if (!error.isEmpty()) {
         const QString text = QStringLiteral("Impossibile salvare il file delle opzioni opz.dat: ") + error;
         services.journal.record(text);
-        services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + text));
+        services.messages.ShowMessage(MessageCall::programNotice(QStringLiteral("\r\n") + text));
     }
 }
 
@@ -578,10 +594,9 @@ void FrmMain::ReportFatalError(const QString& procedure, std::int32_t number)
     }
     services.journal.record(report);
     m_fatalNoticeOpen = true;
-    MessageCall call = MessageCall::notice(QStringLiteral("\r\n") + report +
-                                           QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. "));
-    call.fatal = true;
-    services.messages.ShowMessage(call);
+    // Nobody may be at the PC: the notice closes itself and the program ends all the same.
+    services.messages.ShowMessage(
+        MessageCall::endingNotice(QStringLiteral("\r\n") + report + QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ")));
     m_fatalNoticeOpen = false;
     endProgram(ProgramEnd::Fatal, report, true);
 }
@@ -675,7 +690,7 @@ bool FrmMain::ControllaQRZ()
     TimerControllo.stop();
     TimerRXlocale.stop();
     TimerRec.stop();
-    services.messages.ShowMessage(MessageCall::notice(
+    services.messages.ShowMessage(MessageCall::endingNotice(
         QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
     endProgram(ProgramEnd::Refused, QStringLiteral("la stazione ") + callsign + QStringLiteral(" non é un Link Radio -L o -R"),
                true);

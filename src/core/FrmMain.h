@@ -149,6 +149,7 @@ private:
     // Gives the focus to the page's first control that can take it: its first input, or its
     // switch while the section is off.
     void focusFirstControl(int page);
+    void loadAll();
     bool loadingSteps();
     bool checkVoiceFile();
     void clearAllChangeMarks();
@@ -172,6 +173,7 @@ private:
     bool m_unloaded = false;
     bool m_fatalNoticeOpen = false;
     bool m_notLoggedIn = false;
+    QString m_sectionsJournaled;
     // Host objects released at the end; kept until the window goes, so a handler still holding
     // one never reaches freed memory, while EchoL and SettingsWriter hold stand-ins that fail.
     std::vector<std::unique_ptr<host::MainObject>> m_releasedMain;

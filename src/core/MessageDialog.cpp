@@ -1,6 +1,7 @@
 #include "core/MessageDialog.h"
 
 #include "controls/WindowPlacement.h"
+#include "core/Timers.h"
 #include "text/TextRules.h"
 
 #include <QApplication>
@@ -12,12 +13,25 @@
 
 namespace pg::core {
 
-MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent) : QDialog(parent)
+namespace {
+constexpr int countdownTickMs = 1000;
+}
+
+QString MessageDialog::countdownText(int seconds)
+{
+    return seconds == 1 ? QStringLiteral("Questo messaggio si chiude da solo tra 1 secondo.")
+                        : QStringLiteral("Questo messaggio si chiude da solo tra %1 secondi.").arg(seconds);
+}
+
+MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent, host::Clock* clock) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MessageDialog"));
     setWindowTitle(call.MsgTitle);
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const bool oneButton = buttonCaptions(call.MsgButtons).size() == 1;
+    // A notice with one button may be closed from the title bar like "OK"; a question may not.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   (oneButton ? Qt::WindowCloseButtonHint : Qt::WindowType(0)));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
@@ -51,6 +65,19 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent) : QDialog
     body->setForegroundRole(QPalette::WindowText);
     layout->addWidget(body);
 
+    m_unattendedReply = call.unattendedReply();
+    if (call.closesItself && clock != nullptr) {
+        m_secondsLeft = MessageCall::closeAfterSeconds;
+        m_countdown = new QLabel(countdownText(m_secondsLeft));
+        m_countdown->setObjectName(QStringLiteral("MessageCountdown"));
+        m_countdown->setFont(QFont(QStringLiteral("Arial"), 9));
+        layout->addWidget(m_countdown);
+        // On the program's clock, so the simulated world's time runs through an open box too.
+        setUpTimer(TimerChiusura, QStringLiteral("TimerChiusura"), countdownTickMs, false, *clock);
+        connect(&TimerChiusura, &QTimer::timeout, this, &MessageDialog::TimerChiusura_Timer);
+        TimerChiusura.start();
+    }
+
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     const QStringList captions = buttonCaptions(call.MsgButtons);
@@ -60,6 +87,7 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent) : QDialog
         button->setMinimumWidth(90);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, position] {
+            TimerChiusura.stop();
             m_reply = static_cast<qint16>(position);
             accept();
         });
@@ -73,21 +101,44 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent) : QDialog
     }
 }
 
+void MessageDialog::TimerChiusura_Timer()
+{
+    if (m_secondsLeft <= 0) {
+        return;
+    }
+    --m_secondsLeft;
+    if (m_secondsLeft > 0) {
+        m_countdown->setText(countdownText(m_secondsLeft));
+        return;
+    }
+    TimerChiusura.stop();
+    m_reply = m_unattendedReply;
+    m_closedByClock = true;
+    accept();
+}
+
 void MessageDialog::reject()
 {
-    // Without buttons the box could never be closed; then Esc may close it.
-    if (m_buttons.isEmpty()) {
+    if (m_buttons.size() == 1) {
+        m_reply = 0;
+        TimerChiusura.stop();
+        accept();
+    } else if (m_buttons.isEmpty()) {
+        // Without buttons the box could never be closed; then Esc may close it.
         QDialog::reject();
     }
 }
 
-qint16 DialogMessageService::ShowMessage(const MessageCall& call)
+MessageService::Outcome DialogMessageService::present(const MessageCall& call)
 {
-    MessageDialog dialog(call, QApplication::activeWindow());
+    MessageDialog dialog(call, QApplication::activeWindow(), &m_clock);
     dialog.adjustSize();
     controls::WindowPlacement::fitAndCentre(&dialog);
     dialog.exec();
-    return dialog.reply();
+    if (dialog.reply() == replyNone) {
+        return {replyNone, ClosedBy::Nobody};
+    }
+    return {dialog.reply(), dialog.closedByClock() ? ClosedBy::Clock : ClosedBy::Person};
 }
 
 } // namespace pg::core

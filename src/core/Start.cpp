@@ -161,11 +161,9 @@ void Start::TimerAvvioSoft_Timer()
         TimerStart.start();
     } catch (const host::HostError& e) {
         m_services.journal.record(QStringLiteral("Avvio: errore %1 su TimerAvvioSoft_Timer").arg(e.number()));
-        MessageCall call = MessageCall::notice(QStringLiteral("\r\nErrore interno codice") +
-                                               text::numberInMessage(e.number()) +
-                                               QStringLiteral(" su TimerAvvioSoft_Timer "));
-        call.fatal = true;
-        m_services.messages.ShowMessage(call);
+        m_services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral("\r\nErrore interno codice") +
+                                                                  text::numberInMessage(e.number()) +
+                                                                  QStringLiteral(" su TimerAvvioSoft_Timer ")));
         m_state.QuitRequested = 1;
         closeWindow();
     }
@@ -257,7 +255,7 @@ void Start::reportFileError(const QString& error)
     const QString text = QStringLiteral("Impossibile leggere o scrivere il file delle opzioni ") +
                          optionsPath(m_services) + QStringLiteral(": \r") + error + QStringLiteral(" ");
     m_services.journal.record(text);
-    m_services.messages.ShowMessage(MessageCall::notice(QStringLiteral("\r\n") + text));
+    m_services.messages.ShowMessage(MessageCall::programNotice(QStringLiteral("\r\n") + text));
 }
 
 void Start::closeWindow()

@@ -190,7 +190,7 @@ void LinkMonitor::reportChatError(std::int32_t number)
         return;
     }
     m_chatErrorOpen = true;
-    m_frm.services.messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\nERRORE INTERNO CODICE ") +
+    m_frm.services.messages.ShowMessage(core::MessageCall::programNotice(QStringLiteral("\r\nERRORE INTERNO CODICE ") +
                                                                   text::numberInMessage(number) +
                                                                   QStringLiteral("\rnella routine ChatBoard ")));
     m_chatErrorOpen = false;

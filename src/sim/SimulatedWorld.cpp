@@ -66,7 +66,7 @@ QString SimulatedWorld::start(const QString& controlName, core::MessageService& 
     if (!m_config.warning.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(m_config.warning));
         messages.ShowMessage(
-            core::MessageCall::notice(QStringLiteral("\r\n") + m_config.warning, QStringLiteral("Nodo simulato")));
+            core::MessageCall::programNotice(QStringLiteral("\r\n") + m_config.warning, QStringLiteral("Nodo simulato")));
     }
     return {};
 }

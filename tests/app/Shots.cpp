@@ -78,9 +78,21 @@ void shot(const QString& name)
 class ShotMessages : public core::MessageService
 {
 public:
-    qint16 ShowMessage(const core::MessageCall& call) override
+    // The names of the next messages, in the order they will come; and the replies to them.
+    void expect(std::initializer_list<const char*> next)
     {
-        core::MessageDialog dialog(call, QApplication::activeWindow());
+        for (const char* n : next) {
+            names.push_back(QString::fromLatin1(n));
+        }
+    }
+    std::deque<QString> names;
+    std::deque<qint16> replies;
+
+protected:
+    Outcome present(const core::MessageCall& call) override
+    {
+        // A real clock: the countdown shows its full time in the picture.
+        core::MessageDialog dialog(call, QApplication::activeWindow(), &m_clock);
         dialog.adjustSize();
         controls::WindowPlacement::fitAndCentre(&dialog);
         dialog.show();
@@ -95,17 +107,11 @@ public:
             replies.pop_front();
         }
         dialog.hide();
-        return reply;
+        return {reply, ClosedBy::Person};
     }
-    // The names of the next messages, in the order they will come; and the replies to them.
-    void expect(std::initializer_list<const char*> next)
-    {
-        for (const char* n : next) {
-            names.push_back(QString::fromLatin1(n));
-        }
-    }
-    std::deque<QString> names;
-    std::deque<qint16> replies;
+
+private:
+    host::SystemClock m_clock;
 };
 
 // Grabs the screen with the modal window that the action opens, then closes it.

@@ -286,19 +286,25 @@ TEST_F(FrmMainTest, AnAnswerGivenAfterTheProgramEndedTouchesNoHostObject)
     EXPECT_THROW(frm->SettingsWriter->GetName(), host::HostError);
 }
 
-TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeStopsTheLoading)
+// A start-up notice waits for nobody: the loading ends first, then the notice opens; the host
+// lost while it is open ends the program once.
+TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeEndsTheProgramOnce)
 {
     putVoiceFile();
     QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
     ASSERT_TRUE(opz.open(QIODevice::WriteOnly));
-    opz.write("1\x01\r\n0\r\n0\r\n0\r\n"); // damaged: a notice opens during the loading
+    opz.write("1\x01\r\n0\r\n0\r\n0\r\n"); // damaged: a notice for the start-up
     opz.close();
-    messages.whileOpen([this] {
+    bool loadedFirst = false;
+    messages.whileOpen([this, &loadedFirst] {
+        loadedFirst = journal.contains(QStringLiteral("Avvio completato")) && frm->TimerControllo.isActive();
         node.closeProgram();
         frm->Timer5_Timer();
     });
     EXPECT_FALSE(startProgram());
+    EXPECT_TRUE(loadedFirst);
     EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].closesItself);
     EXPECT_EQ(programEndedSignals, 1);
     EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::HostGone));
     EXPECT_FALSE(frm->TimerControllo.isActive());

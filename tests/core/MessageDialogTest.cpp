@@ -1,5 +1,12 @@
 #include "core/MessageDialog.h"
 
+#include "core/Journal.h"
+#include "host/Clock.h"
+#include "sim/VirtualClock.h"
+
+#include "LocalTime.h"
+#include "SteppedRealTime.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace pg;
 using namespace pg::core;
 
 namespace {
@@ -28,9 +36,31 @@ qint16 showAndPress(const MessageCall& call, int position, QStringList* captions
         }
         dialog->buttons().at(position)->click();
     });
-    DialogMessageService service;
+    host::SystemClock clock;
+    DialogMessageService service(clock);
     return service.ShowMessage(call);
 }
+
+// The box opened by the service, while its modal loop runs.
+MessageDialog* openBox()
+{
+    return qobject_cast<MessageDialog*>(QApplication::activeModalWidget());
+}
+
+// A service on a paused virtual clock, with its journal: time passes only when a test says so.
+struct PausedWorld
+{
+    test::SteppedRealTime real;
+    sim::VirtualClock clock{test::at(2026, 12, 13, 10, 0), &real};
+    Journal journal{clock};
+    DialogMessageService service{clock};
+    PausedWorld()
+    {
+        clock.pause();
+        service.setJournal(&journal);
+    }
+    QString lastLine() const { return journal.lines().isEmpty() ? QString() : journal.lines().last(); }
+};
 
 } // namespace
 
@@ -96,7 +126,8 @@ TEST(MessageBox, EscapeDoesNotAnswer)
         EXPECT_TRUE(dialog->isVisible());
         dialog->buttons().at(1)->click();
     });
-    DialogMessageService service;
+    host::SystemClock clock;
+    DialogMessageService service(clock);
     EXPECT_EQ(service.ShowMessage(MessageCall::question(QStringLiteral("\r\n?"))), 1);
 }
 
@@ -113,7 +144,160 @@ TEST(MessageBox, ABoxClosedWithoutAButtonAnswersNothing)
             ASSERT_NE(dialog, nullptr);
             close(dialog);
         });
-        DialogMessageService service;
+        host::SystemClock clock;
+        DialogMessageService service(clock);
         EXPECT_EQ(service.ShowMessage(MessageCall::question(QStringLiteral("\r\nSicuro?"))), qint16(-1));
+        // The application's quit stays in force until its own loop runs and ends: let it, so the
+        // next box opens at all.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
+}
+
+// Nobody may be at the PC: a box the program raised counts down on the program's clock and closes
+// itself with the answer that changes nothing; the journal tells that the clock closed it.
+TEST(MessageBox, ABoxTheProgramRaisedClosesItselfAfterItsTime)
+{
+    struct Case
+    {
+        const char* name;
+        MessageCall call;
+        qint16 reply;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"notice", MessageCall::programNotice(QStringLiteral("\r\nIl file ponte_kc.dat era danneggiato")), 0, "OK"},
+        {"ending notice", MessageCall::endingNotice(QStringLiteral("\r\nERRORE INTERNO CODICE 5 SU TimerRec_Timer")), 0,
+         "OK"},
+        {"question", [] {
+             MessageCall q = MessageCall::question(QStringLiteral("\r\nTogliere il Listen Only?"));
+             q.closesItself = true;
+             return q;
+         }(),
+         replyNo, "No"},
+    };
+    for (const Case& c : cases) {
+        PausedWorld world;
+        QStringList countdowns;
+        bool openAfter59 = false;
+        QTimer::singleShot(0, [&] {
+            MessageDialog* box = openBox();
+            ASSERT_NE(box, nullptr) << c.name;
+            auto* countdown = box->findChild<QLabel*>(QStringLiteral("MessageCountdown"));
+            ASSERT_NE(countdown, nullptr) << c.name;
+            countdowns << countdown->text();
+            world.clock.advanceBy(std::chrono::seconds(59));
+            countdowns << countdown->text();
+            openAfter59 = box->isVisible();
+            world.clock.advanceBy(std::chrono::seconds(1));
+        });
+        EXPECT_EQ(world.service.ShowMessage(c.call), c.reply) << c.name;
+        EXPECT_TRUE(openAfter59) << c.name;
+        EXPECT_EQ(countdowns, (QStringList{MessageDialog::countdownText(60), MessageDialog::countdownText(1)})) << c.name;
+        EXPECT_EQ(MessageDialog::countdownText(1), QStringLiteral("Questo messaggio si chiude da solo tra 1 secondo."));
+        EXPECT_TRUE(world.lastLine().contains(QStringLiteral("(chiuso da solo dopo 60 secondi: \"%1\")")
+                                                  .arg(QString::fromLatin1(c.caption))))
+            << c.name << qPrintable(world.lastLine());
+    }
+}
+
+// A box that answers the user's own action waits for the user, however long.
+TEST(MessageBox, ABoxInReplyToTheUserWaitsForTheUser)
+{
+    for (const MessageCall& call : {MessageCall::notice(QStringLiteral("\r\nOrario non valido")),
+                                    MessageCall::question(QStringLiteral("\r\nConfermi?"))}) {
+        PausedWorld world;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            MessageDialog* box = openBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("MessageCountdown")), nullptr);
+            world.clock.advanceBy(std::chrono::hours(2));
+            stillOpen = box->isVisible();
+            box->buttons().first()->click();
+        });
+        EXPECT_EQ(world.service.ShowMessage(call), 0);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(world.lastLine().contains(QStringLiteral("(chiuso da una persona: ")));
+    }
+}
+
+// Esc and the title bar's close button close a one-button notice as "OK" does, by a person; a
+// question keeps waiting for its answer.
+TEST(MessageBox, EscapeAndTheCloseBoxAnswerANoticeLikeOk)
+{
+    const std::function<void(MessageDialog*)> closers[] = {
+        [](MessageDialog* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](MessageDialog* box) { box->close(); },
+    };
+    for (const auto& close : closers) {
+        for (const MessageCall& call : {MessageCall::notice(QStringLiteral("\r\nUno")),
+                                        MessageCall::programNotice(QStringLiteral("\r\nDue"))}) {
+            PausedWorld world;
+            QTimer::singleShot(0, [&] {
+                MessageDialog* box = openBox();
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+                close(box);
+                if (box->isVisible()) {
+                    box->buttons().first()->click(); // keeps the test going; the check below fails
+                    ADD_FAILURE() << "the box stayed open";
+                }
+            });
+            EXPECT_EQ(world.service.ShowMessage(call), 0);
+            EXPECT_TRUE(world.lastLine().contains(QStringLiteral("(chiuso da una persona: \"OK\")")))
+                << qPrintable(world.lastLine());
+        }
+    }
+    MessageDialog question(MessageCall::question(QStringLiteral("\r\n?")));
+    EXPECT_FALSE(question.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+// A service that records what it shows, to see what the start-up's hold keeps back.
+class RecordedBoxes : public MessageService
+{
+public:
+    QStringList shown;
+
+protected:
+    Outcome present(const MessageCall& call) override
+    {
+        shown << call.MsgBody;
+        return {0, ClosedBy::Person};
+    }
+};
+
+// While the start-up holds the messages nothing waits: notices are kept and shown one after another
+// from the event loop once it is over; a question takes its unattended answer at once; a notice
+// the program ends on is shown at once.
+TEST(MessageBox, TheStartUpKeepsItsNoticesForLater)
+{
+    host::FakeClock clock;
+    Journal journal(clock);
+    RecordedBoxes boxes;
+    boxes.setJournal(&journal);
+    boxes.holdUntilStarted();
+    EXPECT_EQ(boxes.ShowMessage(MessageCall::programNotice(QStringLiteral("uno"))), 0);
+    EXPECT_EQ(boxes.ShowMessage(MessageCall::question(QStringLiteral("togliere?"))), replyNo);
+    EXPECT_TRUE(journal.lines().last().contains(QStringLiteral("durante l'avvio, senza attendere risposta: vale \"No\"")));
+    EXPECT_EQ(boxes.ShowMessage(MessageCall::notice(QStringLiteral("due"))), 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    boxes.ShowMessage(MessageCall::endingNotice(QStringLiteral("fine")));
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("fine")});
+
+    boxes.started();
+    EXPECT_EQ(boxes.shown.size(), 1) << "shown from the event loop, not inside the start-up";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.shown, (QStringList{QStringLiteral("fine"), QStringLiteral("uno"), QStringLiteral("due")}));
+    EXPECT_TRUE(boxes.kept().isEmpty());
+    EXPECT_EQ(boxes.ShowMessage(MessageCall::question(QStringLiteral("ora?"))), 0) << "after the start-up: shown";
+
+    // A start-up that ended the program drops what it kept: the journal has it.
+    RecordedBoxes ended;
+    ended.holdUntilStarted();
+    ended.ShowMessage(MessageCall::programNotice(QStringLiteral("tre")));
+    ended.started(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ended.shown.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -51,7 +52,21 @@ bool MainWindowFixture::startProgram()
     });
     state.ProgramTitle = QStringLiteral("Ponteguard v1.2.2022");
     frm->Form_Load();
+    // The application's loop begins: the notices the start-up kept are shown now.
+    showKeptNotices();
     return !frm->hasEnded() && !frm->isHostLost();
+}
+
+void MainWindowFixture::showKeptNotices()
+{
+    // Each kept notice is shown from its own turn of the loop.
+    for (int turn = 0; turn < 64; ++turn) {
+        const bool more = !messages.kept().isEmpty();
+        QCoreApplication::sendPostedEvents();
+        if (!more) {
+            break;
+        }
+    }
 }
 
 void MainWindowFixture::setTime(int hour, int minute, int second)

@@ -37,6 +37,8 @@ protected:
     void putVoiceFile();
     // Builds the window and runs its start-up; false when the start-up ended the program.
     bool startProgram();
+    // Runs what the start-up left for the application's loop: the notices it kept.
+    void showKeptNotices();
     void setTime(int hour, int minute, int second = 0);
 
     QTemporaryDir dataDir;

@@ -2,7 +2,7 @@
 
 namespace pg::test {
 
-qint16 ScriptedMessages::ShowMessage(const core::MessageCall& call)
+core::MessageService::Outcome ScriptedMessages::present(const core::MessageCall& call)
 {
     m_shown.append(call);
     if (!m_whileOpen.empty()) {
@@ -11,11 +11,14 @@ qint16 ScriptedMessages::ShowMessage(const core::MessageCall& call)
         action();
     }
     if (m_replies.empty()) {
-        return 0;
+        return {0, ClosedBy::Person};
     }
     const qint16 answer = m_replies.front();
     m_replies.pop_front();
-    return answer;
+    if (answer == timeOut) {
+        return {call.unattendedReply(), ClosedBy::Clock};
+    }
+    return {answer, answer == core::replyNone ? ClosedBy::Nobody : ClosedBy::Person};
 }
 
 QStringList ScriptedMessages::bodies() const

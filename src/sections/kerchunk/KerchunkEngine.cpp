@@ -246,7 +246,7 @@ void KerchunkEngine::ControllaRXlocali()
     // Reported only now: the procedure, already under way, must not wait for the message's "OK".
     if (!m_logError.isEmpty()) {
         m_frm.services.journal.record(texts::logNotWritten(m_logError));
-        m_frm.services.messages.ShowMessage(core::MessageCall::notice(
+        m_frm.services.messages.ShowMessage(core::MessageCall::programNotice(
             QStringLiteral("\r\n") + texts::logNotWritten(m_logError), texts::sectionTitle()));
     }
 }

@@ -1,0 +1,183 @@
+// Nobody at the PC: the whole program starts on damaged or unreadable files with the real message
+// boxes, on the simulated world's virtual clock, and guards the node without a single click.
+#include "app/Sections.h"
+#include "core/FrmMain.h"
+#include "core/Journal.h"
+#include "core/MessageDialog.h"
+#include "core/Services.h"
+#include "core/SharedState.h"
+#include "link/LinkMonitor.h"
+#include "sim/SimulatedHost.h"
+#include "sim/SimulatedNode.h"
+#include "sim/VirtualClock.h"
+
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "SteppedRealTime.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pg;
+using namespace std::chrono;
+
+namespace {
+
+sim::SimulatedNodeSetup nodeSetup()
+{
+    sim::SimulatedNodeSetup setup;
+    setup.callsign = "QX1GG-L";
+    setup.conferences = {"*TEST*", "*ITALINK*"}; // the second, Rejoin's default
+    for (int i = 1; i <= 12; ++i) { // the start-up's probe reads ten entries
+        setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
+    }
+    return setup;
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A folder where a settings file should be: it cannot be read.
+void putFolder(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+}
+
+// The whole program, start-up window included, with the production message boxes.
+struct UnattendedWorld
+{
+    UnattendedWorld()
+    {
+        services.dataDir = dataDir.path();
+        system.folder = programDir.path();
+        system.onTerminate = [this](const QString&) { node.terminateProgram(); };
+        messages.setJournal(&journal);
+        putFile(programDir.filePath(QStringLiteral("fv/MSG_OFF.WAV")), QByteArray(64, '\x80'));
+        // Sleep on, switch-off at 10:05 leaving EchoLink open, back on at 10:30.
+        putFile(dataDir.filePath(QStringLiteral("opz.dat")), "0\r\n1\r\n0\r\n0\r\n");
+        putFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")),
+                "10:05\r\n0\r\nLink in pausa\r\n0\r\n0\r\n1\r\n10:30\r\n");
+        putFile(dataDir.filePath(QStringLiteral("ponte_rj.dat")), "*TEST*\r\n5\r\n0\r\n");
+    }
+
+    ~UnattendedWorld()
+    {
+        clock.pause();
+        sections.clear();
+        linkMonitor.reset();
+        frm.reset();
+    }
+
+    void start()
+    {
+        // As the program does before anything that can show a box is made.
+        messages.holdUntilStarted();
+        frm = std::make_unique<core::FrmMain>(services, state);
+        linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
+        sections = app::installSections(*frm, *linkMonitor);
+        clock.setMax();
+        frm->Form_Load();
+    }
+
+    void runUntil(int hour, int minute)
+    {
+        test::runClockUntil(clock, real, test::RunSpeed{"max", 0}, test::at(2026, 12, 13, hour, minute));
+    }
+
+    // The journal's lines holding text, without their dates.
+    QStringList linesWith(const QString& text) const
+    {
+        QStringList found;
+        for (const QString& line : journal.lines()) {
+            if (line.contains(text)) {
+                found << line;
+            }
+        }
+        return found;
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir programDir;
+    test::SteppedRealTime real;
+    sim::VirtualClock clock{test::at(2026, 12, 13, 10, 0), &real};
+    sim::SimulatedNode node{nodeSetup(), clock};
+    sim::SimulatedHost hostFactory{node};
+    core::DialogMessageService messages{clock};
+    test::RecordingSystemServices system;
+    core::Journal journal{clock};
+    core::Services services{hostFactory, clock, messages, system, QString(), journal};
+    core::SharedState state;
+    std::unique_ptr<core::FrmMain> frm;
+    std::unique_ptr<link::LinkMonitor> linkMonitor;
+    std::vector<std::unique_ptr<QObject>> sections;
+};
+
+} // namespace
+
+TEST(UnattendedStart, DamagedOrUnreadableFilesNeverHoldTheStartUpOrTheSwitchOff)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(UnattendedWorld&)> spoil;
+        int notices;
+        bool sleepOn; // an unreadable opz.dat leaves every section at its default: off
+    };
+    const Case cases[] = {
+        {"damaged ponte_kc.dat and ponte_cb.dat",
+         [](UnattendedWorld& w) {
+             putFile(w.dataDir.filePath(QStringLiteral("ponte_kc.dat")), "\x01\x02\x03\r\n\xff\r\n");
+             putFile(w.dataDir.filePath(QStringLiteral("ponte_cb.dat")), "QX1GG-L\r\n<<non un nominativo>>\r\n");
+         },
+         2, true},
+        {"unreadable opz.dat",
+         [](UnattendedWorld& w) {
+             QFile::remove(w.dataDir.filePath(QStringLiteral("opz.dat")));
+             putFolder(w.dataDir.filePath(QStringLiteral("opz.dat")));
+         },
+         -1, false},
+        {"unreadable ponte_rj.dat",
+         [](UnattendedWorld& w) {
+             QFile::remove(w.dataDir.filePath(QStringLiteral("ponte_rj.dat")));
+             putFolder(w.dataDir.filePath(QStringLiteral("ponte_rj.dat")));
+         },
+         1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedWorld world;
+        c.spoil(world);
+        world.start();
+        ASSERT_FALSE(world.frm->hasEnded());
+        const QStringList started = world.linesWith(QStringLiteral("Avvio completato"));
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_TRUE(started[0].contains(QStringLiteral(" 10:00:"))) << qPrintable(started[0]);
+        EXPECT_TRUE(world.frm->TimerRec.isActive());
+        EXPECT_TRUE(world.frm->TimerOff1.isActive()) << "Sleep restored";
+
+        world.runUntil(10, 6);
+        const QStringList switchOff = world.linesWith(QStringLiteral("Sleep: inizio della procedura di spegnimento"));
+        ASSERT_EQ(switchOff.size(), c.sleepOn ? 1 : 0);
+        if (c.sleepOn) {
+            EXPECT_TRUE(switchOff[0].contains(QStringLiteral(" 10:05:00"))) << qPrintable(switchOff[0]);
+        }
+        const QStringList closed = world.linesWith(QStringLiteral("(chiuso da solo dopo 60 secondi: \"OK\")"));
+        if (c.notices >= 0) {
+            EXPECT_EQ(closed.size(), c.notices);
+        } else {
+            EXPECT_GE(closed.size(), 1);
+        }
+        EXPECT_TRUE(world.linesWith(QStringLiteral("(chiuso da una persona")).isEmpty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "every box closed itself";
+    }
+}
