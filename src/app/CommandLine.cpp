@@ -49,9 +49,10 @@ QString CommandLine::help()
         "                          riepilogo ed esce con il codice di uscita del programma\n"
         "  -h, --help              mostra questo aiuto ed esce\n"
         "\n"
-        "Codici di uscita: 0 fine normale; 1 avvio fermato (EchoLink non attivo o non connesso,\n"
-        "oppure Esci); 2 riga di comando errata; 3 avvio rifiutato (la stazione non è -L o -R,\n"
-        "oppure manca fv/MSG_OFF.WAV); 4 errore interno; 5 EchoLink chiuso o non risponde;\n"
+        "Codici di uscita: 0 fine normale; 1 avvio fermato (EchoLink non attivo, oppure Esci; un\n"
+        "EchoLink non ancora connesso al server viene atteso); 2 riga di comando errata; 3 avvio\n"
+        "rifiutato (la stazione non è -L o -R, oppure manca fv/MSG_OFF.WAV); 4 errore interno;\n"
+        "5 EchoLink chiuso o non risponde;\n"
         "6 un'altra copia di Ponteguard è già in funzione sulla stessa cartella dei dati.\n");
 }
 
