@@ -55,10 +55,16 @@ bool copySettings(const QString& from, const QString& to, QString& error)
     if (!source.exists()) {
         return true; // a rehearsal of the defaults
     }
-    const QStringList names = source.entryList({QStringLiteral("*.dat"), QStringLiteral("*.ini"),
-                                                QStringLiteral("Log_Ponte_Kerchunk.txt")},
-                                               QDir::Files | QDir::Readable);
+    // FIFOs and devices, or links to them, are listed too, so that they are refused, never opened.
+    const QStringList names = source.entryList(
+        {QStringLiteral("*.dat"), QStringLiteral("*.ini"), QStringLiteral("Log_Ponte_Kerchunk.txt")},
+        QDir::Files | QDir::System | QDir::Readable);
     for (const QString& name : names) {
+        if (!QFileInfo(source.filePath(name)).isFile()) {
+            error = QStringLiteral("%1 non è un file ordinario (FIFO o dispositivo): la prova non parte")
+                        .arg(source.filePath(name));
+            return false;
+        }
         if (!QFile::copy(source.filePath(name), QDir(to).filePath(name))) {
             error = QStringLiteral("Impossibile copiare %1 per la prova").arg(source.filePath(name));
             return false;
@@ -90,7 +96,16 @@ std::unique_ptr<RehearsalRun> RehearsalRun::prepare(const CommandLine& options, 
     previousHandler = qInstallMessageHandler(quietOffscreenNotes);
     run->m_real.start();
     QFile file(options.rehearse);
-    if (QFileInfo(options.rehearse).size() > maxScenarioBytes) {
+    const QFileInfo info(options.rehearse);
+    if (info.exists() && !info.isFile()) {
+        // Opening a FIFO would wait for a writer for ever; a folder or a device holds no scenario.
+        error = QStringLiteral(
+                    "Lo scenario %1 non è un file ordinario (cartella, FIFO o dispositivo): nulla è stato "
+                    "eseguito")
+                    .arg(options.rehearse);
+        return nullptr;
+    }
+    if (info.size() > maxScenarioBytes) {
         error = QStringLiteral("Lo scenario %1 è troppo grande (oltre 4 MB)").arg(options.rehearse);
         return nullptr;
     }

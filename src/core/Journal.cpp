@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <vector>
 
 namespace pg::core {
 
@@ -71,8 +72,9 @@ void Journal::append(const QString& line)
     }
     const QByteArray bytes = line.toUtf8() + "\r\n";
     QString error = text::notARegularFile(m_path);
+    QString rotationNote;
     if (error.isEmpty()) {
-        rotateIfNeeded(bytes.size());
+        rotationNote = rotateIfNeeded(bytes.size());
         QFile file(m_path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
             error = QStringLiteral("%1: %2").arg(m_path, file.errorString());
@@ -85,31 +87,59 @@ void Journal::append(const QString& line)
         std::fprintf(stderr, "Ponteguard: il diario non può essere scritto (%s)\n", error.toLocal8Bit().constData());
     }
     m_lastError = error;
+    if (!rotationNote.isEmpty()) {
+        record(rotationNote);
+    }
 }
 
-void Journal::rotateIfNeeded(qint64 adding)
+QString Journal::rotateIfNeeded(qint64 adding)
 {
     const QFileInfo current(m_path);
     if (!current.exists() || current.size() + adding <= m_rotateAt) {
-        return;
+        return {};
     }
     const QDir folder(m_folder);
-    // Only regular files are moved: a link or folder with an older journal's name stays put.
-    const auto movable = [&](const QString& name) {
-        const QString path = folder.filePath(name);
-        return QFileInfo::exists(path) && text::notARegularFile(path).isEmpty();
-    };
-    if (movable(rotatedName(m_keep))) {
-        QFile::remove(folder.filePath(rotatedName(m_keep)));
-    }
-    for (int index = m_keep - 1; index >= 1; --index) {
-        if (movable(rotatedName(index)) && !QFileInfo::exists(folder.filePath(rotatedName(index + 1)))) {
-            QFile::rename(folder.filePath(rotatedName(index)), folder.filePath(rotatedName(index + 1)));
+    // A folder, link or device with an older journal's name is never moved, removed or written
+    // through: the older journals go on in the names left free.
+    std::vector<QString> freeNames;
+    QStringList skipped;
+    for (int index = 1; index <= m_keep; ++index) {
+        const QString path = folder.filePath(rotatedName(index));
+        if (text::notARegularFile(path).isEmpty()) {
+            freeNames.push_back(path);
+        } else {
+            skipped.append(rotatedName(index));
         }
     }
-    if (m_keep >= 1 && !QFileInfo::exists(folder.filePath(rotatedName(1)))) {
-        QFile::rename(m_path, folder.filePath(rotatedName(1)));
+    if (!freeNames.empty()) {
+        if (QFileInfo::exists(freeNames.back())) {
+            QFile::remove(freeNames.back());
+        }
+        for (std::size_t i = freeNames.size() - 1; i >= 1; --i) {
+            if (QFileInfo::exists(freeNames[i - 1]) && !QFileInfo::exists(freeNames[i])) {
+                QFile::rename(freeNames[i - 1], freeNames[i]);
+            }
+        }
+        if (!QFileInfo::exists(freeNames.front())) {
+            QFile::rename(m_path, freeNames.front());
+        }
     }
+    // Said once, and again only when what stands in the way changes.
+    if (skipped == m_skipped) {
+        return {};
+    }
+    m_skipped = skipped;
+    if (skipped.isEmpty()) {
+        return {};
+    }
+    QString note =
+        QStringLiteral("Rotazione del diario: lasciato com'è e saltato quel che non è un file ordinario "
+                       "(cartella, collegamento o altro): ") +
+        skipped.join(QStringLiteral(", "));
+    if (freeNames.empty()) {
+        note += QStringLiteral("; nessun nome libero per i diari precedenti, il diario non viene ruotato");
+    }
+    return note;
 }
 
 } // namespace pg::core

@@ -48,7 +48,9 @@ public:
 
 private:
     void append(const QString& line);
-    void rotateIfNeeded(qint64 adding);
+    // Rotates when the line would take the file past its size; returns the note for the journal
+    // when an older journal's name is found taken by something that is not a regular file.
+    QString rotateIfNeeded(qint64 adding);
 
     const host::Clock& m_clock;
     QString m_folder;
@@ -57,6 +59,7 @@ private:
     int m_keep;
     std::deque<QString> m_lines;
     QString m_lastError;
+    QStringList m_skipped; // names the rotation last found taken, said once in the journal
     std::function<void(const QString& line)> m_observer;
 };
 

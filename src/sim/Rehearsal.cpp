@@ -1,6 +1,7 @@
 #include "sim/Rehearsal.h"
 
 #include "core/Timers.h"
+#include "sim/VirtualClock.h"
 
 #include <algorithm>
 
@@ -12,6 +13,10 @@ Rehearsal::Rehearsal(std::vector<ScenarioStep> steps, host::Clock& clock, Execut
       m_refused(std::move(refused))
 {
     core::setUpTimer(TimerProva, QStringLiteral("TimerProva"), maxWaitMs, true, m_clock);
+    if (auto* virtualClock = dynamic_cast<VirtualClock*>(&m_clock)) {
+        // A line runs after the program's ticks and the bursts' ends due at its moment.
+        virtualClock->setWorldTimer(TimerProva);
+    }
     connect(&TimerProva, &QTimer::timeout, this, &Rehearsal::runDue);
 }
 

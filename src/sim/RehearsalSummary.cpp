@@ -13,6 +13,8 @@ QString withoutStamp(const QString& line)
     return gap < 0 ? line : line.mid(gap + 2);
 }
 
+constexpr const char* notLoggedIn = "Il software EchoLink non é connesso al server EchoLink";
+
 bool starts(const QString& text, const char* prefix)
 {
     return text.startsWith(QString::fromUtf8(prefix));
@@ -27,7 +29,7 @@ void RehearsalSummary::addJournalLine(const QString& line)
         ++connections;
     } else if (text == QStringLiteral("Link disconnesso")) {
         ++drops;
-    } else if (starts(text, "Il software EchoLink non é connesso al server EchoLink")) {
+    } else if (starts(text, notLoggedIn)) {
         ++serverLost;
     } else if (starts(text, "Il software EchoLink é di nuovo connesso al server EchoLink")) {
         ++serverBack;
@@ -54,8 +56,10 @@ void RehearsalSummary::addJournalLine(const QString& line)
     } else if (starts(text, "Ponteguard terminato")) {
         ending = line;
     }
+    // The node off its server is a fault the operator must see too, though no error number comes with it.
     if (text.contains(QStringLiteral("errore"), Qt::CaseInsensitive) ||
-        text.contains(QStringLiteral("ATTENZIONE")) || text.contains(QStringLiteral("non eseguito"))) {
+        text.contains(QStringLiteral("ATTENZIONE")) || text.contains(QStringLiteral("non eseguito")) ||
+        starts(text, notLoggedIn)) {
         errors.append(line);
     }
 }

@@ -30,7 +30,15 @@ std::optional<Clock::TimePoint> parseMoment(const QString& text)
     if (!when.isValid()) {
         return std::nullopt; // a local time skipped by a daylight-saving change
     }
-    return Clock::TimePoint(std::chrono::milliseconds(when.toMSecsSinceEpoch()));
+    // A year the clock cannot hold (after 2262) is its furthest moment, far past any scenario's end.
+    const qint64 ms = when.toMSecsSinceEpoch();
+    constexpr qint64 furthest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::TimePoint::max().time_since_epoch())
+            .count();
+    if (ms >= furthest || ms <= -furthest) {
+        return ms > 0 ? Clock::TimePoint::max() : Clock::TimePoint::min();
+    }
+    return Clock::TimePoint(std::chrono::milliseconds(ms));
 }
 
 std::optional<Clock::Duration> parseAfter(const QString& text)
@@ -47,6 +55,12 @@ std::optional<Clock::Duration> parseAfter(const QString& text)
         return std::nullopt;
     }
     return std::chrono::hours(hours) + std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+}
+
+QString shownMoment(Clock::TimePoint when)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 bool isBurst(const QString& verb)
@@ -97,7 +111,8 @@ Scenario Scenario::parse(const QString& text)
                 continue;
             }
             const auto when = parseMoment(rest);
-            if (!when) {
+            if (!when || *when <= Clock::TimePoint::min() + 2 * maxSpan ||
+                *when >= Clock::TimePoint::max() - 2 * maxSpan) {
                 scenario.addError(number, QStringLiteral("dopo \"start\" ci vuole una data e ora valida come "
                                                          "2026-12-14T08:00, non \"%1\"").arg(rest));
                 continue;
@@ -162,16 +177,26 @@ std::optional<std::vector<ScenarioStep>> Scenario::schedule(Clock::TimePoint sta
     std::vector<ScenarioStep> steps;
     Clock::TimePoint previous = start;
     bool fine = true;
+    const Clock::TimePoint last =
+        start < Clock::TimePoint::max() - maxSpan ? start + maxSpan : Clock::TimePoint::max();
     for (const ScenarioLine& line : m_lines) {
         const Clock::TimePoint when = line.at ? *line.at : previous + *line.after;
         if (when < previous) {
-            const QDateTime shown = QDateTime::fromMSecsSinceEpoch(
-                std::chrono::duration_cast<std::chrono::milliseconds>(previous.time_since_epoch()).count());
-            addError(line.number, QStringLiteral("l'orario viene prima di quello della riga precedente o dell'inizio "
-                                                 "(%1): il tempo non torna indietro")
-                                      .arg(shown.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+            addError(line.number,
+                     QStringLiteral("l'orario viene prima di quello della riga precedente o dell'inizio "
+                                    "(%1): il tempo non torna indietro")
+                         .arg(shownMoment(previous)));
             fine = false;
             continue;
+        }
+        if (when > last) {
+            // Only the first line past the end is named: every later one is past it too.
+            addError(line.number,
+                     QStringLiteral("l'orario è oltre %1 giorni dopo l'inizio (%2): una prova copre al "
+                                    "massimo %1 giorni")
+                         .arg(maxSpanDays)
+                         .arg(shownMoment(start)));
+            return std::nullopt;
         }
         steps.push_back({line.number, when, line.command});
         previous = when;

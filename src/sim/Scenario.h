@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -48,11 +49,15 @@ public:
     std::optional<host::Clock::TimePoint> start() const { return m_start; }
     const std::vector<ScenarioLine>& lines() const { return m_lines; }
 
-    // The lines on the clock from the given start. An absolute time before the line before is an
-    // error (time never runs backwards); it is added to errors() and nothing is returned.
+    // The lines on the clock from the given start. An absolute time before the line before (time
+    // never runs backwards) or more than maxSpan after the start is an error; it is added to
+    // errors() and nothing is returned.
     std::optional<std::vector<ScenarioStep>> schedule(host::Clock::TimePoint start);
 
     static constexpr int maxRelativeHours = 744;
+    // The furthest a scenario reaches past its start, as far as one "advance" goes.
+    static constexpr int maxSpanDays = 366;
+    static constexpr std::chrono::hours maxSpan{24 * maxSpanDays};
 
 private:
     void addError(int line, const QString& why);

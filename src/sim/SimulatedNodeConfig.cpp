@@ -64,6 +64,13 @@ SimulatedNodeConfig SimulatedNodeConfig::load(const QString& dataDir)
     const QString path = QDir(dataDir).filePath(QString::fromLatin1(fileName));
     const QFileInfo info(path);
 
+    if ((info.exists() || info.isSymLink()) && !info.isFile()) {
+        config.error =
+            QStringLiteral("%1 non è un file ordinario (cartella, FIFO, dispositivo o collegamento a nessun "
+                           "file): il nodo simulato non parte")
+                .arg(path);
+        return config;
+    }
     if (info.exists() && info.size() > maxFileSize) {
         config.warning = QStringLiteral("%1 è troppo grande (%2 byte): uso le impostazioni predefinite.")
                              .arg(path)

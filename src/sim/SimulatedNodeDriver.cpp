@@ -88,6 +88,11 @@ void SimulatedNodeDriver::burst(QTimer& timer, void (SimulatedNode::*set)(bool),
     (m_node.*set)(true);
     // On the node's clock, so that the burst lasts its seconds of simulated time at any speed.
     core::setTimerInterval(timer, static_cast<int>(std::lround(seconds * 1000)), m_node.clock());
+    if (m_virtualClock != nullptr) {
+        // Its end comes after the program's ticks due at the same moment: a burst of whole
+        // seconds lasts them all.
+        m_virtualClock->setWorldTimer(timer);
+    }
     timer.start();
 }
 

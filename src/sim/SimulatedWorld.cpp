@@ -55,6 +55,9 @@ void SimulatedWorld::placeBeside(QWidget* mainWindow)
 
 QString SimulatedWorld::start(const QString& controlName, core::MessageService& messages)
 {
+    if (!m_config.error.isEmpty()) {
+        return m_config.error;
+    }
     controls::WindowPlacement::fitAndCentre(&m_window);
     m_window.show();
     if (!controlName.isEmpty()) {

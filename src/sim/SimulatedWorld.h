@@ -24,7 +24,7 @@ public:
     SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock);
 
     // Shows the simulator's window and opens the control socket when a name is given. Returns an
-    // error text when the socket cannot be opened.
+    // error text when the node's settings file is no regular file or the socket cannot be opened.
     QString start(const QString& controlName, core::MessageService& messages);
 
     // Puts the node's window beside the program's main window where the two fit on the screen;

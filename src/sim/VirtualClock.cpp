@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <thread>
+#include <tuple>
 
 namespace pg::sim {
 
@@ -85,6 +86,12 @@ void VirtualClock::driveTimer(QTimer& timer, int designMilliseconds)
     schedulePump();
 }
 
+void VirtualClock::setWorldTimer(QTimer& timer)
+{
+    adopt(timer).world = true;
+    schedulePump();
+}
+
 VirtualClock::Entry& VirtualClock::adopt(QTimer& timer)
 {
     auto found = m_timers.find(&timer);
@@ -142,8 +149,8 @@ const VirtualClock::Entry* VirtualClock::earliest() const
 {
     const Entry* best = nullptr;
     for (const auto& [timer, entry] : m_timers) {
-        if (entry->scheduled &&
-            (best == nullptr || entry->due < best->due || (entry->due == best->due && entry->armed < best->armed))) {
+        if (entry->scheduled && (best == nullptr || std::tie(entry->due, entry->world, entry->armed) <
+                                                        std::tie(best->due, best->world, best->armed))) {
             best = entry.get();
         }
     }

@@ -35,10 +35,12 @@ public:
 
 // The simulated world's time. Every timer driven by it (the program's and the simulator's) falls
 // due at an exact moment of virtual time and fires with now() equal to that moment, in due order;
-// timers due at the same moment fire in the order they were armed, as Qt's own do. Virtual time
-// never goes back. It runs paced at N times real time (it follows real time but never passes a
-// timer not yet fired), as fast as the machine allows (whenever the event loop is idle it jumps to
-// the next timer), or paused (it moves only on advanceTo and advanceBy).
+// timers due at the same moment fire in the order they were armed, as Qt's own do, except that the
+// world's timers (the end of a receive, a scenario's next line) fire after the program's: a receive
+// of exactly N seconds has seen the N-th tick of a one-second timer started with it, at every
+// speed. Virtual time never goes back. It runs paced at N times real time (it follows real time
+// but never passes a timer not yet fired), as fast as the machine allows (whenever the event loop
+// is idle it jumps to the next timer), or paused (it moves only on advanceTo and advanceBy).
 //
 // A driven QTimer keeps a huge real interval and its own real timer events are swallowed; the
 // clock fires it by sending it a QTimerEvent, so it emits timeout and a single-shot one stops, as
@@ -64,6 +66,9 @@ public:
     void waitFor(Duration span) override;
 
     void driveTimer(QTimer& timer, int designMilliseconds) override;
+    // Marks a driven timer as one of the world around the program: due together with the
+    // program's timers, it fires after them.
+    void setWorldTimer(QTimer& timer);
 
     // speed from minSpeed to maxSpeed.
     void setPaced(double speed);
@@ -99,6 +104,7 @@ private:
         Duration period{1};
         bool scheduled = false;
         TimePoint due{};
+        bool world = false;      // fires after the program's timers due at the same moment
         std::uint64_t armed = 0; // order of arming, for timers due at the same moment
         QPropertyNotifier activeNotifier;
         QPropertyNotifier intervalNotifier;

@@ -1,9 +1,12 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using pg::test::fileBytes;
 using pg::test::putFile;
@@ -17,14 +20,13 @@ struct RunResult
     QString err;
 };
 
-// The whole program, as an operator starts a rehearsal; it runs as fast as the machine allows.
-RunResult rehearse(const QString& dataDir, const QString& scenario)
+// The whole program with its arguments; one still running after waitMs is stopped and gives -1.
+RunResult runProgram(const QStringList& arguments, int waitMs)
 {
     QProcess program;
-    program.start(QStringLiteral(PONTEGUARD_EXE), {QStringLiteral("--data-dir"), dataDir,
-                                                   QStringLiteral("--rehearse"), scenario});
+    program.start(QStringLiteral(PONTEGUARD_EXE), arguments);
     RunResult run;
-    if (!program.waitForFinished(120000)) {
+    if (!program.waitForFinished(waitMs)) {
         program.kill();
         program.waitForFinished();
         return run;
@@ -33,6 +35,21 @@ RunResult rehearse(const QString& dataDir, const QString& scenario)
     run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(program.readAllStandardError());
     return run;
+}
+
+// The whole program, as an operator starts a rehearsal; it runs as fast as the machine allows.
+RunResult rehearse(const QString& dataDir, const QString& scenario, int waitMs = 120000)
+{
+    return runProgram({QStringLiteral("--data-dir"), dataDir, QStringLiteral("--rehearse"), scenario},
+                      waitMs);
+}
+
+// Refusals come at once: a run still going after this long waits for ever.
+constexpr int refusalWaitMs = 30000;
+
+void makeFifo(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
 }
 
 } // namespace
@@ -88,4 +105,96 @@ TEST(Rehearsal, AMalformedScenarioRunsNothingAndEndsWithTwo)
     EXPECT_TRUE(run.err.contains(QStringLiteral("riga 3: comando \"dance\" sconosciuto"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("prova.txt")});
+}
+
+TEST(Rehearsal, AScenarioThatIsNoRegularFileIsRefusedWithTwo)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString scenario = folder.filePath(QStringLiteral("prova.txt"));
+        if (fifo) {
+            makeFifo(scenario);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(scenario));
+        }
+        const RunResult run = rehearse(folder.path(), scenario, refusalWaitMs);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("Lo scenario %1 non è un file ordinario (cartella, FIFO o "
+                                            "dispositivo): nulla è stato eseguito")
+                                 .arg(scenario)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QFileInfo(scenario).isDir(), !fifo);
+    }
+}
+
+TEST(Rehearsal, AScenarioReachingPastAYearIsRefusedNamingItsLine)
+{
+    for (const char* line : {"2100-01-01T00:00 until", "9999-12-31T23:59 until"}) {
+        SCOPED_TRACE(line);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString scenario = folder.filePath(QStringLiteral("prova.txt"));
+        putFile(scenario, QByteArray("start 2026-12-14T10:00\n") + line + "\n");
+        const RunResult run = rehearse(folder.path(), scenario, refusalWaitMs);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("riga 2: l'orario ")) &&
+            run.err.contains(QStringLiteral("è oltre 366 giorni dopo l'inizio (2026-12-14T10:00:00)")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(Rehearsal, ASettingsFileThatIsAFifoOrALinkToOneIsRefusedWithTwo)
+{
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a FIFO" : "a FIFO");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString data = folder.filePath(QStringLiteral("dati"));
+        QDir().mkpath(data);
+        const QString name =
+            data + (link ? QStringLiteral("/ponte_kc.dat") : QStringLiteral("/simulated-node.ini"));
+        if (link) {
+            makeFifo(folder.filePath(QStringLiteral("tubo")));
+            ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("tubo")), name));
+        } else {
+            makeFifo(name);
+        }
+        const QString scenario = folder.filePath(QStringLiteral("prova.txt"));
+        putFile(scenario, "+00:01 until\n");
+        const RunResult run = rehearse(data, scenario, refusalWaitMs);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(
+            run.err.contains(name + QStringLiteral(" non è un file ordinario (FIFO o dispositivo): la "
+                                                   "prova non parte")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(SimulatedNodeSettings, AFifoForTheNodesSettingsFileEndsTheProgramWithTwo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString ini = folder.filePath(QStringLiteral("simulated-node.ini"));
+    makeFifo(ini);
+    const RunResult run = runProgram(
+        {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("--sim-speed"), QStringLiteral("0")},
+        refusalWaitMs);
+    EXPECT_EQ(run.exitCode, 2);
+    const QString why =
+        ini + QStringLiteral(" non è un file ordinario (cartella, FIFO, dispositivo o collegamento a "
+                             "nessun file): il nodo simulato non parte");
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("Ponteguard: Ponteguard terminato (codice di uscita 2): ") + why))
+        << run.err.toStdString();
+    EXPECT_TRUE(fileBytes(folder.filePath(QStringLiteral("Diario_Ponteguard.txt"))).contains(why.toUtf8()));
+    struct stat info = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }

@@ -7,6 +7,8 @@
 #include "core/Start.h"
 #include "link/LinkMonitor.h"
 #include "sections/kerchunk/KerchunkSection.h"
+#include "sim/Rehearsal.h"
+#include "sim/Scenario.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeDriver.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -179,6 +182,87 @@ TEST(VirtualTime, ReceivesJustUnderAndJustOverTheKerchunkThresholdAreDecidedAlik
             }
             EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
             EXPECT_EQ(world.frm->TimerLO.isActive(), c.kerchunk);
+            world.clock.pause();
+        }
+    }
+}
+
+namespace {
+
+// A local receive lasts its seconds of simulated time; the one-second ticks of TimerRXlocale count
+// the whole seconds that passed, the last one included when the receive ends exactly on it.
+struct WholeSecondsCase
+{
+    const char* seconds;
+    qint16 counted;
+    bool kerchunk; // threshold 3 s: three receives counted under 3 start listen-only
+};
+const WholeSecondsCase wholeSecondsCases[] = {
+    {"1.0", 1, true}, {"2.0", 2, true}, {"3.0", 3, false}, {"2.5", 2, true}, {"3.999", 3, false}};
+
+void expectCounted(KerchunkWorld& world, const WholeSecondsCase& c)
+{
+    const auto& series = world.section->engine().series();
+    EXPECT_EQ(
+        (std::array<qint16, 3>{series.LocalRxSeconds[1], series.LocalRxSeconds[2], series.LocalRxSeconds[3]}),
+        (std::array<qint16, 3>{c.counted, c.counted, c.counted}));
+    EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
+    EXPECT_EQ(world.frm->TimerLO.isActive(), c.kerchunk);
+}
+
+} // namespace
+
+TEST(VirtualTime, AReceiveOfWholeSecondsCountsEachOfThemAtEverySpeed)
+{
+    for (const WholeSecondsCase& c : wholeSecondsCases) {
+        for (const Speed& speed : speeds) {
+            SCOPED_TRACE(std::string(c.seconds) + " s at " + speed.run.name);
+            KerchunkWorld world(speed);
+            ASSERT_TRUE(world.startProgram());
+            world.go();
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_EQ(world.driver.execute(QStringLiteral("local-rx ") + QLatin1String(c.seconds)),
+                          QStringLiteral("ok"));
+                world.pass(seconds(6));
+            }
+            expectCounted(world, c);
+            world.clock.pause();
+        }
+    }
+}
+
+TEST(VirtualTime, AScenarioOfBackToBackWholeSecondReceivesCountsWhatItSays)
+{
+    // Each receive begins at the very moment the one before ends, on the line's own timer.
+    for (const WholeSecondsCase& c : wholeSecondsCases) {
+        const QString length = QLatin1String(c.seconds);
+        if (!length.endsWith(QStringLiteral(".0"))) {
+            continue;
+        }
+        for (const Speed& speed : speeds) {
+            SCOPED_TRACE(std::string(c.seconds) + " s at " + speed.run.name);
+            KerchunkWorld world(speed);
+            ASSERT_TRUE(world.startProgram());
+            const QString gap = QStringLiteral("+00:00:0%1 ").arg(length.left(1));
+            sim::Scenario scenario = sim::Scenario::parse(
+                QStringLiteral("+00:00:01 local-rx %1\n").arg(length) + gap +
+                QStringLiteral("local-rx %1\n").arg(length) + gap +
+                QStringLiteral("local-rx %1\n").arg(length) + QStringLiteral("+00:00:10 until\n"));
+            ASSERT_TRUE(scenario.ok()) << scenario.errors().join(QLatin1Char('\n')).toStdString();
+            auto steps = scenario.schedule(world.clock.now());
+            ASSERT_TRUE(steps);
+            bool done = false;
+            sim::Rehearsal rehearsal(
+                *steps, world.clock, [&](const QString& command) { return world.driver.execute(command); },
+                [](int line, const QString& command, const QString& answer) {
+                    ADD_FAILURE() << line << " " << command.toStdString() << ": " << answer.toStdString();
+                });
+            QObject::connect(&rehearsal, &sim::Rehearsal::finished, [&] { done = true; });
+            rehearsal.start();
+            world.go();
+            world.pass(seconds(30));
+            EXPECT_TRUE(done);
+            expectCounted(world, c);
             world.clock.pause();
         }
     }

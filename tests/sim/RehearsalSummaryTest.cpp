@@ -43,7 +43,7 @@ TEST(RehearsalSummary, CountsWhatTheJournalTells)
     EXPECT_EQ(summary.sleepSequences, 1);
     EXPECT_EQ(summary.nameChanges, 1);
     EXPECT_EQ(summary.chatCommands, 1);
-    EXPECT_EQ(summary.errors.size(), 2); // the failed attempt and the failed Sleep step
+    EXPECT_EQ(summary.errors.size(), 3); // the failed attempt, the server lost and the failed Sleep step
     EXPECT_TRUE(summary.ending.isEmpty());
 
     summary.addJournalLine(QStringLiteral("15/12/2026 04:00:00  Ponteguard terminato (codice di uscita 5): il "
@@ -70,4 +70,37 @@ TEST(RehearsalSummary, ManyErrorsAreCutShort)
     EXPECT_TRUE(text.contains(QStringLiteral("Errori e avvisi: 25")));
     EXPECT_TRUE(text.contains(QStringLiteral("... e altri 5 (nel diario)")));
     EXPECT_TRUE(text.contains(QStringLiteral("Esito: Ponteguard ancora attivo alla fine dello scenario (codice di uscita 0)")));
+}
+
+TEST(RehearsalSummary, ErrorsAndWarningsHoldEveryFaultLineAndNothingElse)
+{
+    struct Case
+    {
+        const char* line;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"14/12/2026 23:05:30  Il software EchoLink non é connesso al server EchoLink (su TimerRec_Timer): "
+         "nuovo "
+         "tentativo al prossimo controllo",
+         true},
+        {"14/12/2026 23:06:00  Il software EchoLink non é connesso al server EchoLink (su Form_Load): nuovo "
+         "tentativo "
+         "al prossimo controllo",
+         true},
+        {"14/12/2026 22:12:05  Rejoin: tentativo non riuscito (errore -2147023174)", true},
+        {"15/12/2026 01:31:00  Sleep: passo 1: ATTENZIONE: SetListenOnly non riuscito (errore 462)", true},
+        {"14/12/2026 23:15:10  Il software EchoLink é di nuovo connesso al server EchoLink", false},
+        {"14/12/2026 22:15:02  Connesso con *ITALINK*", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RehearsalSummary summary;
+        summary.addJournalLine(QString::fromUtf8(c.line));
+        const QString text = summary.text(QStringLiteral("s"), QString(), QString(), 0, 0, 0);
+        const QString listed =
+            QStringLiteral("Errori e avvisi: 1\n  ") + QString::fromUtf8(c.line) + QLatin1Char('\n');
+        EXPECT_EQ(text.contains(listed), c.listed) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Errori e avvisi: 0\n")), !c.listed) << text.toStdString();
+    }
 }

@@ -105,3 +105,52 @@ TEST(Scenario, StartGoesFirstAndTimeNeverRunsBackwards)
     Scenario early = Scenario::parse(QStringLiteral("2026-12-14T07:59 drop\n"));
     EXPECT_FALSE(early.schedule(at("2026-12-14T08:00:00")));
 }
+
+TEST(Scenario, AScenarioReachesAtMost366DaysPastItsStart)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int badLine; // 0: accepted
+    };
+    QString elevenMonths;
+    QString twelveMonths;
+    for (int i = 0; i < 12; ++i) {
+        (i < 11 ? elevenMonths : twelveMonths) += QStringLiteral("+744:00 drop\n"); // 31 days each
+    }
+    twelveMonths.prepend(elevenMonths);
+    const Case cases[] = {
+        {"exactly 366 days", QStringLiteral("start 2026-12-14T08:00\n2027-12-15T08:00 until\n"), 0},
+        {"a second more", QStringLiteral("start 2026-12-14T08:00\n+00:10 drop\n2027-12-15T08:00:01 until\n"),
+         3},
+        {"another century", QStringLiteral("start 2026-12-14T08:00\n2100-01-01T00:00 until\n"), 2},
+        {"the last day there is", QStringLiteral("start 2026-12-14T08:00\n9999-12-31T23:59 until\n"), 2},
+        {"eleven steps of 31 days", QStringLiteral("start 2026-12-14T08:00\n") + elevenMonths, 0},
+        {"twelve steps of 31 days",
+         QStringLiteral("start 2026-12-14T08:00\n") + twelveMonths + QStringLiteral("+00:01 login\n"), 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario scenario = Scenario::parse(c.text);
+        ASSERT_TRUE(scenario.ok()) << scenario.errors().join(QLatin1Char('\n')).toStdString();
+        const auto steps = scenario.schedule(*scenario.start());
+        if (c.badLine == 0) {
+            EXPECT_TRUE(steps);
+            EXPECT_TRUE(scenario.errors().isEmpty())
+                << scenario.errors().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(steps);
+        // Only the first line past the limit is named.
+        if (scenario.errors().size() != 1) {
+            ADD_FAILURE() << scenario.errors().join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(scenario.errors().first().startsWith(QStringLiteral("riga %1: l'orario ").arg(c.badLine)))
+            << scenario.errors().first().toStdString();
+        EXPECT_TRUE(scenario.errors().first().contains(QStringLiteral(
+            "è oltre 366 giorni dopo l'inizio (2026-12-14T08:00:00): una prova copre al massimo 366 giorni")))
+            << scenario.errors().first().toStdString();
+    }
+}

@@ -2,7 +2,9 @@
 
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,4 +77,32 @@ TEST(SimulatedNodeConfig, BinaryGarbageNeverCrashesAndIsNotOverwritten)
     QFile f(iniPath(dir));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), garbage);
+}
+
+TEST(SimulatedNodeConfig, WhatIsNotARegularFileIsRefusedAndNeverTouched)
+{
+    // A FIFO is tried on the whole program (tests/app), where a wait for ever can be stopped.
+    struct Case
+    {
+        const char* name;
+        bool folder; // else a link to a file that does not exist
+    };
+    for (const Case& c : {Case{"a folder", true}, Case{"a link to nothing", false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString nowhere = elsewhere.filePath(QStringLiteral("nodo.ini"));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(iniPath(dir)));
+        } else {
+            ASSERT_TRUE(QFile::link(nowhere, iniPath(dir)));
+        }
+        const SimulatedNodeConfig config = SimulatedNodeConfig::load(dir.path());
+        EXPECT_EQ(config.error,
+                  iniPath(dir) + QStringLiteral(" non è un file ordinario (cartella, FIFO, dispositivo o "
+                                                "collegamento a nessun file): il nodo simulato non parte"));
+        EXPECT_EQ(QFileInfo(iniPath(dir)).isDir(), c.folder);
+        EXPECT_EQ(QFileInfo(iniPath(dir)).isSymLink(), !c.folder);
+        EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing is written through the link";
+    }
 }

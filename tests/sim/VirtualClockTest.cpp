@@ -125,6 +125,35 @@ TEST_F(ClockTest, TimersDueTogetherFireInTheOrderTheyWereStarted)
                                           {QStringLiteral("b"), 2000}}));
 }
 
+TEST_F(ClockTest, TheWorldsTimersFireAfterTheProgramsDueAtTheSameMomentAtEverySpeed)
+{
+    // The end of a receive of 3 s, started with a one-second tick of the program: the tick at 3 s
+    // was armed by the tick at 2 s, after the end, yet it comes first. Two of the world's keep
+    // their own arming order.
+    const std::vector<Firing> expected = {{QStringLiteral("tick"), 1000},     {QStringLiteral("tick"), 2000},
+                                          {QStringLiteral("tick"), 3000},     {QStringLiteral("end"), 3000},
+                                          {QStringLiteral("nextLine"), 3000}, {QStringLiteral("tick"), 4000}};
+    for (const RunSpeed& speed : test::everySpeed) {
+        SCOPED_TRACE(speed.name);
+        fired.clear();
+        test::setSpeed(clock, speed);
+        const long long offset = elapsed();
+        timer(QStringLiteral("tick"), 1000).start();
+        for (const char* name : {"end", "nextLine"}) {
+            QTimer& world = timer(QLatin1String(name), 3000, true);
+            clock.setWorldTimer(world);
+            world.start();
+        }
+        test::runClockUntil(clock, real, speed, clock.now() + milliseconds(4000));
+        for (auto& f : fired) {
+            f.at -= offset;
+        }
+        std::erase_if(fired, [](const Firing& f) { return f.at > 4000; });
+        EXPECT_EQ(fired, expected);
+        timers.clear();
+    }
+}
+
 TEST_F(ClockTest, PacedTimeFollowsRealTimeButNeverPassesATimerNotYetFired)
 {
     clock.setPaced(600);
