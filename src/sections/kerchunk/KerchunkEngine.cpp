@@ -154,25 +154,20 @@ void KerchunkEngine::TimerLO_Timer()
                 return;
             }
         }
-        m_frm.TimerLO.stop();
-        try {
-            m_frm.EchoL->SetListenOnly(false);
-        } catch (const host::HostError& e) {
-            if (host::isHostGone(e.number())) {
-                throw;
-            }
-            // Given up here, the node would stay in listen-only for good: the minute timer goes
-            // on and tries again.
-            m_liftPending = true;
-            m_frm.TimerLO.start();
-            m_frm.services.journal.record(
-                QStringLiteral("Kerchunk: impossibile togliere il Listen Only (errore %1): nuovo tentativo tra un minuto")
-                    .arg(e.number()));
+        const std::int32_t error = liftListenOnly();
+        if (error != 0) {
+            m_frm.services.journal.record(QStringLiteral("Kerchunk: impossibile togliere il Listen Only "
+                                                         "(errore %1): nuovo tentativo tra un minuto")
+                                              .arg(error));
             return;
         }
-        m_liftPending = false;
-        m_frm.services.journal.record(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto"));
         m_frm.setLamp(core::FrmMain::lampListenOnly, false);
+        if (m_frm.state.KerchunkActive != 1) {
+            // Switched off meanwhile: its page is already as the switch left it.
+            m_frm.services.journal.record(QStringLiteral("Kerchunk: Listen Only tolto"));
+            return;
+        }
+        m_frm.services.journal.record(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto"));
         view::setDurationsIdle(p);
         m_series.clear();
         view::setStatusLines(p, QString(), QString());
@@ -182,6 +177,25 @@ void KerchunkEngine::TimerLO_Timer()
         view::setInputsEnabled(p, true);
         p.ImageKerchunk->hide();
     });
+}
+
+std::int32_t KerchunkEngine::liftListenOnly()
+{
+    m_frm.TimerLO.stop();
+    try {
+        m_frm.EchoL->SetListenOnly(false);
+    } catch (const host::HostError& e) {
+        if (host::isHostGone(e.number())) {
+            throw;
+        }
+        // Given up here, the node would stay in listen-only for good: the minute timer goes on
+        // and tries again.
+        m_liftPending = true;
+        m_frm.TimerLO.start();
+        return e.number();
+    }
+    m_liftPending = false;
+    return 0;
 }
 
 void KerchunkEngine::ControllaRXlocali()

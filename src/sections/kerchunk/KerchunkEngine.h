@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace pg::core {
@@ -35,6 +36,12 @@ public:
     void TimerReset_Timer();
     void TimerLO_Timer();
     void ControllaRXlocali();
+
+    // Takes listen-only off at the end of a procedure, or when the section is switched off during
+    // one. When that fails (the host gone aside, which is thrown on) the minute timer keeps running
+    // and each tick tries again, so the node is never left in listen-only. Returns the error of a
+    // failed attempt, 0 once listen-only is off.
+    std::int32_t liftListenOnly();
 
     LocalRxSeries& series() { return m_series; }
     const LocalRxSeries& series() const { return m_series; }

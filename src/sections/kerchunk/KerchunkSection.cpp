@@ -153,9 +153,15 @@ void KerchunkSection::switchOff()
     page.ImageKerchunk->hide();
 
     if (m_frm.TimerLO.isActive()) {
-        m_frm.TimerLO.stop();
         m_frm.guarded(clickProcedure, [this] {
-            m_frm.EchoL->SetListenOnly(false);
+            // A failure is not fatal: the minute timer goes on trying, as at the end of a procedure.
+            const std::int32_t error = m_engine.liftListenOnly();
+            if (error != 0) {
+                m_frm.services.journal.record(texts::switchedOffListenOnlyKept(error));
+                notice(texts::switchOffDuringProcedureNotLifted());
+                return;
+            }
+            m_frm.services.journal.record(texts::switchedOffListenOnlyLifted());
             m_frm.setLamp(core::FrmMain::lampListenOnly, false);
             notice(texts::switchOffDuringProcedure());
         });

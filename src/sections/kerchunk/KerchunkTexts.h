@@ -28,6 +28,30 @@ inline QString switchOffDuringProcedure()
                           "la procedura in corso é stata annullata ed é stato tolto il Listen Only sul tuo Link Radio ");
 }
 
+// Listen-only could not be taken off: the minute timer tries again.
+inline QString switchOffDuringProcedureNotLifted()
+{
+    return QStringLiteral("C'era una procedura Listen Only in corso per 3 rilevamenti RX locale: \r\r"
+                          "disattivando questa sezione sono stati azzerati tutti i rilevamenti RX locale "
+                          "e la procedura in corso é stata annullata, \r"
+                          "ma non é stato possibile togliere il Listen Only sul tuo Link Radio: "
+                          "verrà riprovato ogni minuto ");
+}
+
+// Journal lines of a switch-off during a procedure.
+inline QString switchedOffListenOnlyLifted()
+{
+    return QStringLiteral("Kerchunk: sezione disattivata durante la procedura, Listen Only tolto");
+}
+
+inline QString switchedOffListenOnlyKept(qint32 error)
+{
+    return QStringLiteral(
+               "Kerchunk: sezione disattivata durante la procedura, impossibile togliere il Listen Only "
+               "(errore %1): nuovo tentativo tra un minuto")
+        .arg(error);
+}
+
 inline QString thresholdRange()
 {
     return QStringLiteral("RX Locale, valori ammessi: da 3 a 30 secondi ");

@@ -325,6 +325,8 @@ void SleepSection::TimerOff1_Timer()
     CurrentHourMinute = text::hhmm(current);
     const QDateTime previous = m_lastWatch;
     m_lastWatch = current;
+    const bool offBefore = m_offAtLastWatch;
+    m_offAtLastWatch = m_frm.state.reactivationAwaitedSince.isValid();
 
     // The first tick of each minute stands for its second 00: a tick held up by a blocking host
     // call may skip that second, and the day's switch-off must not be lost with it.
@@ -365,6 +367,15 @@ void SleepSection::TimerOff1_Timer()
         due = previous < at && at <= current;
     }
     if (!due) {
+        return;
+    }
+    if (offBefore && SwitchOffTime == m_frm.state.ReactivationTime) {
+        // The minute that brings the node back from the previous switch-off: switching it off
+        // again now would undo the reactivation, and so every day after.
+        journal(
+            QStringLiteral("spegnimento delle ") + SwitchOffTime +
+            QStringLiteral(
+                " non eseguito: il Link era ancora spento dal giorno prima e a quest'ora viene riattivato"));
         return;
     }
     if (m_frm.state.SectionsEnabled == 0) {
@@ -409,6 +420,7 @@ void SleepSection::trigger()
             (m_page.CheckRec->isChecked() ? QStringLiteral(", controllo Rejoin sospeso") : QString()) +
             (m_page.CheckPC[1]->isChecked() ? QStringLiteral(", spegnimento del PC") : QString()) + QStringLiteral(")"));
     m_switchOffAwaitingLink = QDateTime();
+    m_offAtLastWatch = true;
     m_page.ImagePulsanteOff[0]->setEnabled(false);
     m_frm.TimerOff1.stop();
     m_frm.TimerRec.stop();

@@ -71,6 +71,9 @@ private:
     QDateTime m_lastWatch; // the previous clock-watch tick, to find each minute's start
     bool m_loading = false;
     QDateTime m_switchOffAwaitingLink; // the switch-off minute that found the link down
+    // At the last tick of the clock watch (or since the switch-off stopped it) the node was still
+    // off from that switch-off, waiting for its reactivation.
+    bool m_offAtLastWatch = false;
     std::int32_t m_lastError = 0;      // the error of the last failed operation
     int m_failures = 0;                // operations of the current step that failed
 };

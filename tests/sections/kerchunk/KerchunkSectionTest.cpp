@@ -332,6 +332,8 @@ TEST_F(KerchunkTest, SwitchingOffDuringAProcedureTakesListenOnlyOffAndSaysSo)
               QStringLiteral("\r\nC'era una procedura Listen Only in corso per 3 rilevamenti RX locale: \r\rdisattivando "
                              "questa sezione sono stati azzerati tutti i rilevamenti RX locale, \rla procedura in "
                              "corso é stata annullata ed é stato tolto il Listen Only sul tuo Link Radio "));
+    EXPECT_TRUE(journal.contains(
+        QStringLiteral("Kerchunk: sezione disattivata durante la procedura, Listen Only tolto")));
     EXPECT_EQ(state.KerchunkActive, 0);
     EXPECT_EQ(dataFile(QStringLiteral("opz.dat")), QByteArray("0\r\n0\r\n0\r\n0\r\n"));
     EXPECT_FALSE(shown(0));
@@ -365,6 +367,73 @@ TEST_F(KerchunkTest, SwitchingOffDuringAProcedureTakesListenOnlyOffAndSaysSo)
     EXPECT_TRUE(page().LabelKerchunk[21]->isEnabled());
     EXPECT_FALSE(frm->TimerReset.isActive()) << "switching on starts no timer";
     EXPECT_EQ(dataFile(QStringLiteral("opz.dat")), QByteArray("1\r\n0\r\n0\r\n0\r\n"));
+}
+
+TEST_F(KerchunkTest, SwitchingOffWhileListenOnlyCannotBeLiftedTriesAgainEachMinute)
+{
+    struct Case
+    {
+        std::int32_t number;
+        bool hostGone;
+    };
+    const Case cases[] = {{13, false},
+                          {host::errnum::NotLoggedIn, false},
+                          {host::errnum::RemoteMachineUnavailable, true},
+                          {host::errnum::RpcCallFailed, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        messages.clear();
+        node.clearFaults();
+        node.setListenOnlyByUser(false);
+        startOn();
+        receive(0);
+        receive(0);
+        receive(0);
+        ASSERT_TRUE(frm->TimerLO.isActive());
+        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 2);
+        node.injectFault("SetListenOnly", c.number, 2); // the switch-off's attempt and the first retry
+        click(3);
+        EXPECT_EQ(state.KerchunkActive, 0);
+        if (c.hostGone) {
+            EXPECT_TRUE(frm->isHostLost());
+            EXPECT_TRUE(messages.shown().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(frm->isHostLost());
+        EXPECT_FALSE(frm->hasEnded());
+        EXPECT_TRUE(node.state().listenOnly);
+        EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly)) << "the lamp shows what the node is";
+        EXPECT_TRUE(frm->TimerLO.isActive());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
+        EXPECT_EQ(messages.shown()[0].MsgBody,
+                  QStringLiteral(
+                      "\r\nC'era una procedura Listen Only in corso per 3 rilevamenti RX locale: \r\r"
+                      "disattivando questa sezione sono stati azzerati tutti i rilevamenti RX locale e la "
+                      "procedura in corso é stata annullata, \rma non é stato possibile togliere il Listen "
+                      "Only sul tuo Link Radio: verrà riprovato ogni minuto "));
+        EXPECT_TRUE(journal.contains(
+            QStringLiteral("Kerchunk: sezione disattivata durante la procedura, impossibile "
+                           "togliere il Listen Only (errore %1): nuovo tentativo tra un minuto")
+                .arg(c.number)));
+
+        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+        EXPECT_TRUE(node.state().listenOnly);
+        EXPECT_TRUE(frm->TimerLO.isActive());
+        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+        EXPECT_FALSE(node.state().listenOnly) << "lifted a minute after the failed retry";
+        EXPECT_FALSE(frm->TimerLO.isActive());
+        EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+        EXPECT_TRUE(journal.lines().last().endsWith(QStringLiteral("Kerchunk: Listen Only tolto")));
+        EXPECT_EQ(messages.shown().size(), 1);
+        // The page stays as the switch-off left it.
+        EXPECT_FALSE(shown(0));
+        EXPECT_FALSE(shown(1));
+        EXPECT_FALSE(shown(4));
+        EXPECT_TRUE(shown(2));
+        EXPECT_TRUE(inputsDisabled());
+        EXPECT_EQ(engine().series().ListenOnlyMinuteCount, 0);
+    }
 }
 
 TEST_F(KerchunkTest, SaveShowsItsMessagesInOrderAndWritesTheFile)

@@ -1,15 +1,18 @@
+#include "sections/sleep/SleepSection.h"
+
+#include "MainWindowFixture.h"
+#include "SteppedRealTime.h"
+#include "TestFiles.h"
 #include "controls/ImageButton.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "sections/rejoin/RejoinSection.h"
-#include "sections/sleep/SleepSection.h"
-
-#include "MainWindowFixture.h"
-#include "TestFiles.h"
+#include "sim/VirtualClock.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -506,3 +509,133 @@ TEST_F(SleepSectionTest, AFailedStepSaysSoOnItsLine)
         EXPECT_EQ(state.SleepHold, 0);
     }
 }
+
+namespace {
+
+sim::SimulatedNodeSetup daysNode()
+{
+    sim::SimulatedNodeSetup setup;
+    setup.callsign = "QX1GG-L";
+    setup.conferences = {"*TEST*"};
+    return setup;
+}
+
+struct DaysCase
+{
+    const char* name;
+    QByteArray settings;
+    bool linkDownWhileOff; // held, the Rejoin engine does not connect the link while it is busy
+};
+
+void PrintTo(const DaysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The program with its Rejoin and Sleep sections on the simulated world's virtual clock, paused:
+// every timer of the program fires at its own moment as the test moves the clock on, day after day.
+class SleepDaysTest : public ::testing::TestWithParam<DaysCase>
+{
+protected:
+    SleepDaysTest()
+    {
+        services.dataDir = dataDir.path();
+        system.folder = programDir.path();
+        clock.pause();
+    }
+    ~SleepDaysTest() override
+    {
+        sleep.reset();
+        rejoin.reset();
+        linkMonitor.reset();
+        frm.reset();
+    }
+
+    static void putFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Starts with these Sleep settings; the Rejoin engine connects the link.
+    void start(const QByteArray& sleepSettings)
+    {
+        putFile(programDir.filePath(QStringLiteral("fv/MSG_OFF.WAV")), QByteArray(64, '\x80'));
+        putFile(dataDir.filePath(QStringLiteral("opz.dat")), "0\r\n1\r\n0\r\n0\r\n");
+        putFile(dataDir.filePath(QStringLiteral("ponte_rj.dat")), "*TEST*\r\n3\r\n0\r\n");
+        putFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), sleepSettings);
+        frm = std::make_unique<core::FrmMain>(services, state);
+        linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*frm);
+        sleep = std::make_unique<SleepSection>(*frm, *linkMonitor);
+        frm->hooks.runStartWindow = [] {};
+        frm->hooks.pause = [](int) {};
+        state.ProgramTitle = QStringLiteral("Ponteguard");
+        frm->Form_Load();
+        ASSERT_FALSE(frm->hasEnded());
+        clock.advanceBy(std::chrono::minutes(5));
+        ASSERT_EQ(state.SectionsEnabled, 1) << "the Rejoin engine has connected the link";
+    }
+
+    // How many journal lines of that day hold the text.
+    int linesOn(int day, const QString& text) const
+    {
+        const QString date = QDate(2026, 12, day).toString(QStringLiteral("dd/MM/yyyy"));
+        int count = 0;
+        for (const QString& line : journal.lines()) {
+            count += line.startsWith(date) && line.contains(text) ? 1 : 0;
+        }
+        return count;
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir programDir;
+    test::SteppedRealTime real;
+    sim::VirtualClock clock{test::at(2026, 12, 10, 7, 40), &real};
+    sim::SimulatedNode node{daysNode(), clock};
+    sim::SimulatedHost hostFactory{node};
+    test::ScriptedMessages messages;
+    test::RecordingSystemServices system;
+    core::Journal journal{clock};
+    core::Services services{hostFactory, clock, messages, system, QString(), journal};
+    core::SharedState state;
+    std::unique_ptr<core::FrmMain> frm;
+    std::unique_ptr<link::LinkMonitor> linkMonitor;
+    std::unique_ptr<pg::rejoin::RejoinSection> rejoin;
+    std::unique_ptr<SleepSection> sleep;
+};
+
+} // namespace
+
+// With the switch-off at the reactivation time, the minute of a reactivation is not also a
+// switch-off: the node is off one day and back the next, never held off for good.
+TEST_P(SleepDaysTest, ASwitchOffAtTheReactivationTimeNeverKeepsTheNodeOff)
+{
+    start(GetParam().settings);
+    for (int day = 10; day <= 13; ++day) {
+        SCOPED_TRACE(day);
+        clock.advanceTo(test::at(2026, 12, day, 8, 10));
+        const bool offDay = (day - 10) % 2 == 0;
+        EXPECT_EQ(linesOn(day, QStringLiteral("Sleep: inizio della procedura di spegnimento")),
+                  offDay ? 1 : 0);
+        EXPECT_EQ(linesOn(day, QStringLiteral("Rejoin: riattivazione del Link")), offDay ? 0 : 1);
+        EXPECT_EQ(node.state().busy, offDay);
+        EXPECT_EQ(node.state().connections.empty(), offDay && GetParam().linkDownWhileOff);
+        EXPECT_EQ(frm->lampShown(core::FrmMain::lampBusy), offDay);
+        if (!offDay) {
+            EXPECT_EQ(
+                linesOn(day, QStringLiteral("Sleep: spegnimento delle 08:00 non eseguito: il Link era ancora "
+                                            "spento dal giorno prima e a quest'ora viene riattivato")),
+                1);
+        }
+    }
+    EXPECT_FALSE(frm->hasEnded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RejoinOffOrOn, SleepDaysTest,
+    ::testing::Values(DaysCase{"RejoinHeld", "08:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n", true},
+                      DaysCase{"RejoinLeftRunning", "08:00\r\n0\r\n-\r\n0\r\n0\r\n0\r\n08:00\r\n", false}),
+    [](const ::testing::TestParamInfo<DaysCase>& info) { return std::string(info.param.name); });
