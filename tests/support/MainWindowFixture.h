@@ -38,6 +38,8 @@ protected:
     // Builds the window and runs its start-up; false when the start-up ended the program.
     bool startProgram();
     void setTime(int hour, int minute, int second = 0);
+    // The journal's lines that hold text, each from text on (without its date).
+    QStringList journalFrom(const QString& text) const;
 
     QTemporaryDir dataDir;
     QTemporaryDir programDir;

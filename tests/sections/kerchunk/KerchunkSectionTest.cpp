@@ -604,6 +604,40 @@ TEST_F(KerchunkTest, ABrokenSettingsFileNoLongerStopsTheStart)
     }
 }
 
+TEST_F(KerchunkTest, EveryValueReplacedAtTheStartIsJournaled)
+{
+    struct Case
+    {
+        QByteArray file;
+        QStringList journaled;
+        QStringList inputs;
+    };
+    const Case cases[] = {
+        {"99\r\n2\r\n40\r\n",
+         {QStringLiteral("ponte_kc.dat, riga 1: letto \"99\", uso \"3\" (valori ammessi: da 3 a 30)"),
+          QStringLiteral("ponte_kc.dat, riga 2: letto \"2\", uso \"5\" (valori ammessi: da 5 a 30)"),
+          QStringLiteral("ponte_kc.dat, riga 3: letto \"40\", uso \"5\" (valori ammessi: da 5 a 31)")},
+         {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("5")}},
+        {"abc\r\n31\r\n10\r\n",
+         {QStringLiteral("ponte_kc.dat, riga 1: letto \"abc\", uso \"3\" (valori ammessi: da 3 a 30)"),
+          QStringLiteral("ponte_kc.dat, riga 2: letto \"31\", uso \"5\" (valori ammessi: da 5 a 30)")},
+         {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10")}},
+        // Kept: the order of the two minutes is checked only at a save, and 3.6 is 4.
+        {"3.6\r\n20\r\n10\r\n", {}, {QStringLiteral("4"), QStringLiteral("20"), QStringLiteral("10")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        const qsizetype seen = journalFrom(QStringLiteral("ponte_kc.dat")).size();
+        putDataFile(QStringLiteral("ponte_kc.dat"), c.file);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(journalFrom(QStringLiteral("ponte_kc.dat")).mid(seen), c.journaled);
+        EXPECT_EQ(
+            (QStringList{page().TextMin[0]->text(), page().TextMin[1]->text(), page().TextMin[2]->text()}),
+            c.inputs);
+        EXPECT_TRUE(messages.shown().isEmpty());
+    }
+}
+
 TEST_F(KerchunkTest, TheLampsFollowTheNodesEvents)
 {
     startOn();
