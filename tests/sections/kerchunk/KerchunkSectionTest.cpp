@@ -249,6 +249,49 @@ TEST_F(KerchunkTest, ANewSeriesRestartsTheResetTime)
     EXPECT_EQ(engine().series().LocalRxCount, 0);
 }
 
+TEST_F(KerchunkTest, ASeriesThatBringsNoListenOnlySaysWhyInTheJournal)
+{
+    struct Case
+    {
+        QByteArray settings;
+        std::vector<int> receives;
+        int resetTicks;
+        QStringList journaled;
+    };
+    const Case cases[] = {
+        {"15\r\n5\r\n10\r\n",
+         {14, 15, 1},
+         10,
+         {QStringLiteral(
+             "Kerchunk: tre RX Locali (14, 15, 1 sec.), non tutti inferiori a 15 sec.: nessun Listen Only")}},
+        {"3\r\n5\r\n7\r\n",
+         {1, 2},
+         7,
+         {QStringLiteral(
+             "Kerchunk: rilevamento azzerato dopo 7 min. con 2 RX Locali (1, 2 sec.): nessun Listen Only")}},
+        {"3\r\n5\r\n7\r\n",
+         {4},
+         7,
+         {QStringLiteral(
+             "Kerchunk: rilevamento azzerato dopo 7 min. con 1 RX Locale (4 sec.): nessun Listen Only")}},
+        {"3\r\n5\r\n10\r\n",
+         {0, 0, 0},
+         0,
+         {QStringLiteral("Kerchunk: tre RX Locali brevi (0, 0, 0 sec.): Listen Only per 5 min.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.constData());
+        const qsizetype seen = journalFrom(QStringLiteral("Kerchunk: ")).size();
+        startOn(c.settings);
+        for (int seconds : c.receives) {
+            receive(seconds);
+        }
+        minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, c.resetTicks);
+        EXPECT_EQ(journalFrom(QStringLiteral("Kerchunk: ")).mid(seen), c.journaled);
+        frm->TimerLO.stop();
+    }
+}
+
 TEST_F(KerchunkTest, AReceiveDuringAProcedureOnlyDrivesTheLamps)
 {
     startOn();
