@@ -74,4 +74,16 @@ void MainWindowFixture::setTime(int hour, int minute, int second)
     clock.set(at(2026, 12, 11, hour, minute, second));
 }
 
+QStringList MainWindowFixture::journalFrom(const QString& text) const
+{
+    QStringList found;
+    for (const QString& line : journal.lines()) {
+        const qsizetype from = line.indexOf(text);
+        if (from >= 0) {
+            found.append(line.mid(from));
+        }
+    }
+    return found;
+}
+
 } // namespace pg::test

@@ -40,6 +40,8 @@ protected:
     // Runs what the start-up left for the application's loop: the notices it kept.
     void showKeptNotices();
     void setTime(int hour, int minute, int second = 0);
+    // The journal's lines that hold text, each from text on (without its date).
+    QStringList journalFrom(const QString& text) const;
 
     QTemporaryDir dataDir;
     QTemporaryDir programDir;

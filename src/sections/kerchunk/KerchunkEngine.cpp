@@ -134,6 +134,12 @@ void KerchunkEngine::TimerReset_Timer()
         p.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
         m_frm.TimerReset.stop();
         if (!m_frm.TimerLO.isActive()) {
+            if (m_series.LocalRxCount > 0) {
+                // Else the operator would find no trace of the receives that brought nothing.
+                m_frm.services.journal.record(texts::seriesDropped(m_series.LocalRxCount,
+                                                                   durationsText(m_series.LocalRxCount),
+                                                                   m_settings.DetectionResetMinutes));
+            }
             m_series.clear();
             view::setDurationsIdle(p);
             view::setButtonShown(p, view::saveButton, true);
@@ -206,7 +212,10 @@ void KerchunkEngine::ControllaRXlocali()
     }
     const QString date = logDate(m_frm.services.now().date());
     if (!m_series.allShorterThan(m_settings.KerchunkThreshold)) {
-        return; // not a kerchunk series: nothing shown, nothing logged
+        // Not a kerchunk series: nothing shown, nothing logged; the journal says why.
+        m_frm.services.journal.record(
+            texts::seriesNotShort(durationsText(LocalRxSeries::seriesLength), m_settings.KerchunkThreshold));
+        return;
     }
     core::KerchunkPage& p = page();
     m_logError.clear();
@@ -263,6 +272,15 @@ void KerchunkEngine::ControllaRXlocali()
         m_frm.services.messages.ShowMessage(core::MessageCall::programNotice(
             QStringLiteral("\r\n") + texts::logNotWritten(m_logError), texts::sectionTitle()));
     }
+}
+
+QString KerchunkEngine::durationsText(int count) const
+{
+    QStringList seconds;
+    for (int n = 1; n <= count && n <= LocalRxSeries::seriesLength; ++n) {
+        seconds << text::numberAsText(m_series.LocalRxSeconds[std::size_t(n)]);
+    }
+    return seconds.join(QStringLiteral(", "));
 }
 
 void KerchunkEngine::appendLogRecord(bool started, const QString& date)

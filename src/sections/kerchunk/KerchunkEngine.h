@@ -55,6 +55,8 @@ public:
 
 private:
     void appendLogRecord(bool started, const QString& date);
+    // The durations of the first `count` receives of the series, as "2, 1, 5".
+    QString durationsText(int count) const;
     void lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden);
     core::KerchunkPage& page();
 

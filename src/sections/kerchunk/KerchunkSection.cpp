@@ -6,6 +6,7 @@
 #include "core/FrmMain.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
+#include "core/ReplacedValues.h"
 #include "core/SharedState.h"
 #include "core/pages/KerchunkPage.h"
 #include "host/HostError.h"
@@ -62,6 +63,7 @@ void KerchunkSection::notice(const QString& text)
 void KerchunkSection::LoadKerchunkSettings()
 {
     const SettingsLoad load = loadSettingsFile(settingsPath());
+    core::journalReplacedValues(m_frm.services.journal, texts::settingsFileName(), load.replaced);
     if (!load.notice.isEmpty()) {
         core::fileNotice(m_frm.services, load.notice, texts::sectionTitle());
     }

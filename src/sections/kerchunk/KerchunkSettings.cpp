@@ -21,6 +21,11 @@ bool inRange(std::optional<qint16> value, qint16 low, qint16 high)
     return value && *value >= low && *value <= high;
 }
 
+QString rangeText(qint16 low, qint16 high)
+{
+    return QStringLiteral("valori ammessi: da %1 a %2").arg(low).arg(high);
+}
+
 } // namespace
 
 QStringList KerchunkSettings::lines() const
@@ -82,9 +87,23 @@ SettingsLoad loadSettingsFile(const QString& path)
         load.notice = core::replaceDamagedFile(path, load.settings.lines());
         return load;
     }
+    const KerchunkSettings asRead = load.settings;
     // The file ends up holding the corrected values; one atomic write gives the same file as
     // rewriting it after each correction.
     if (applyLoadFallbacks(load.settings) > 0) {
+        const qint16 KerchunkSettings::*const members[3] = {&KerchunkSettings::KerchunkThreshold,
+                                                            &KerchunkSettings::ListenOnlyMinutes,
+                                                            &KerchunkSettings::DetectionResetMinutes};
+        const QString ranges[3] = {
+            rangeText(KerchunkSettings::thresholdMin, KerchunkSettings::thresholdMax),
+            rangeText(KerchunkSettings::listenOnlyMin, KerchunkSettings::listenOnlyMax),
+            rangeText(KerchunkSettings::resetMin, KerchunkSettings::resetMax)};
+        for (int i = 0; i < 3; ++i) {
+            if (asRead.*members[i] != load.settings.*members[i]) {
+                load.replaced.append(
+                    {i + 1, read.lines[i], text::numberAsText(load.settings.*members[i]), ranges[i]});
+            }
+        }
         const QString error = writeSettingsFile(path, load.settings);
         if (!error.isEmpty()) {
             load.notice = core::unwritableFileNotice(path, error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReplacedValues.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,7 @@ struct SettingsLoad
 {
     KerchunkSettings settings;
     bool rewritten = false; // the file was written again with corrected values
+    QList<core::ReplacedValue> replaced; // the values read that took their fallback
     QString notice;
 };
 

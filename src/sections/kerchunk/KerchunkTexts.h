@@ -52,6 +52,23 @@ inline QString switchedOffListenOnlyKept(qint32 error)
         .arg(error);
 }
 
+// Journal lines of a series that brought no listen-only; durations as "2, 1, 5".
+inline QString seriesNotShort(const QString& durations, qint16 threshold)
+{
+    return QStringLiteral(
+               "Kerchunk: tre RX Locali (%1 sec.), non tutti inferiori a %2 sec.: nessun Listen Only")
+        .arg(durations)
+        .arg(threshold);
+}
+
+inline QString seriesDropped(int count, const QString& durations, qint16 minutes)
+{
+    return QStringLiteral("Kerchunk: rilevamento azzerato dopo %1 min. con %2 (%3 sec.): nessun Listen Only")
+        .arg(minutes)
+        .arg(count == 1 ? QStringLiteral("1 RX Locale") : QStringLiteral("%1 RX Locali").arg(count))
+        .arg(durations);
+}
+
 inline QString thresholdRange()
 {
     return QStringLiteral("RX Locale, valori ammessi: da 3 a 30 secondi ");

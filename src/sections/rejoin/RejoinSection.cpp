@@ -6,6 +6,7 @@
 #include "core/FrmMain.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
+#include "core/ReplacedValues.h"
 #include "core/SharedState.h"
 #include "core/pages/RejoinPage.h"
 #include "host/HostError.h"
@@ -76,7 +77,9 @@ void RejoinSection::loadSettings()
                          texts::sectionTitle);
     } else {
         // A missing or empty file gives no lines, hence the defaults.
-        settings = normaliseRejoinFile(read.lines, initial, s.StationCallsign);
+        QList<core::ReplacedValue> replaced;
+        settings = normaliseRejoinFile(read.lines, initial, s.StationCallsign, &replaced);
+        core::journalReplacedValues(m_frm.services.journal, QString::fromLatin1(rejoinFileName), replaced);
         const QString error = writeFile(settings);
         if (!error.isEmpty()) {
             core::fileNotice(m_frm.services, core::unwritableFileNotice(filePath(), error), texts::sectionTitle);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReplacedValues.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +31,11 @@ bool periodAllowed(double period, const QString& stationCallsign);
 // Reads the file's lines at start-up: groups of three lines (conference, period, flag), the last
 // group read wins, a period out of range becomes 3, an empty name the default conference. The
 // result is what the file must hold from now on. `initial` holds the values before reading
-// (a short file leaves them); an empty file gives the defaults.
+// (a short file leaves them); an empty file gives the defaults. `replaced`, when given, receives
+// each value of the file (of the group that wins) that could not be used as read.
 RejoinSettings normaliseRejoinFile(const QStringList& lines, const RejoinSettings& initial,
-                                   const QString& stationCallsign);
+                                   const QString& stationCallsign,
+                                   QList<core::ReplacedValue>* replaced = nullptr);
 
 // A conference name as it is kept: without trailing blanks, which the host's names never end in.
 QString conferenceName(const QString& typed);

@@ -98,20 +98,44 @@ QStringList SleepSettings::lines() const
             reactivationTime};
 }
 
-std::optional<SleepSettings> SleepSettings::fromLines(const QStringList& lines)
+std::optional<SleepSettings> SleepSettings::fromLines(const QStringList& lines,
+                                                      QList<core::ReplacedValue>* replaced)
 {
     if (lines.size() < 3) {
         return std::nullopt;
     }
+    QList<core::ReplacedValue> found;
+    const QString invalidTime = QStringLiteral("orario non valido");
+    const auto time = [&](int line, const QString& fallback) {
+        if (lines.size() < line) {
+            found.append({line, std::nullopt, fallback, QString()});
+            return fallback;
+        }
+        const QString& text = lines[line - 1];
+        if (timeLineUsable(text)) {
+            return text;
+        }
+        found.append({line, text, fallback, invalidTime});
+        return fallback;
+    };
+    const auto checked = [&](int line) {
+        const QString& text = lines[line - 1];
+        if (text != QStringLiteral("0") && text != QStringLiteral("1")) {
+            found.append({line, text, QStringLiteral("0"), QStringLiteral("valori ammessi: \"0\" o \"1\"")});
+        }
+        return text == QStringLiteral("1");
+    };
     SleepSettings s;
-    s.switchOffTime = timeLineUsable(lines[0]) ? lines[0] : QStringLiteral("00:01");
-    s.pcShutdown = lines[1] == QStringLiteral("1");
+    s.switchOffTime = time(1, QStringLiteral("00:01"));
+    s.pcShutdown = checked(2);
     s.chatText = lines[2];
-    s.voiceMessage = lines.size() > 3 ? std::optional<bool>(lines[3] == QStringLiteral("1")) : std::nullopt;
-    s.closeHost = lines.size() > 4 ? std::optional<bool>(lines[4] == QStringLiteral("1")) : std::nullopt;
-    s.rejoinOff = lines.size() > 5 ? std::optional<bool>(lines[5] == QStringLiteral("1")) : std::nullopt;
-    s.reactivationTime =
-        lines.size() > 6 && timeLineUsable(lines[6]) ? lines[6] : QStringLiteral("08:00");
+    s.voiceMessage = lines.size() > 3 ? std::optional<bool>(checked(4)) : std::nullopt;
+    s.closeHost = lines.size() > 4 ? std::optional<bool>(checked(5)) : std::nullopt;
+    s.rejoinOff = lines.size() > 5 ? std::optional<bool>(checked(6)) : std::nullopt;
+    s.reactivationTime = time(7, QStringLiteral("08:00"));
+    if (replaced != nullptr) {
+        *replaced = found;
+    }
     return s;
 }
 

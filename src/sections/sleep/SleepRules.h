@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReplacedValues.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,8 +30,11 @@ struct SleepSettings
 
     QStringList lines() const;
     // Reads the lines of the file by its fallbacks (a time that is not a real hh:mm takes its
-    // fallback); nullopt for a file of fewer than three lines.
-    static std::optional<SleepSettings> fromLines(const QStringList& lines);
+    // fallback); nullopt for a file of fewer than three lines. `replaced`, when given, receives
+    // each line that could not be used as read (a missing box line is left to the caller, whose
+    // box keeps its state).
+    static std::optional<SleepSettings> fromLines(const QStringList& lines,
+                                                  QList<core::ReplacedValue>* replaced = nullptr);
 };
 
 // A time text hh:mm as minutes after midnight; nullopt when it is not a valid time.

@@ -6,6 +6,7 @@
 #include "core/FrmMain.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
+#include "core/ReplacedValues.h"
 #include "core/SharedState.h"
 #include "core/SystemServices.h"
 #include "core/Timers.h"
@@ -83,7 +84,9 @@ void SleepSection::LoadSleepSettings()
     text::removeInterruptedSaves(path);
     const text::ReadResult file = text::readLines(path, 16, 256);
     SleepSettings settings;
-    const auto read = SleepSettings::fromLines(file.lines);
+    QList<core::ReplacedValue> replaced;
+    const auto read = SleepSettings::fromLines(file.lines, &replaced);
+    bool fileRead = false;
     if (!file.error.isEmpty()) {
         core::fileNotice(m_frm.services, core::unreadableFileNotice(path, file.error), texts::title());
     } else if (!file.exists || file.size == 0) {
@@ -96,6 +99,7 @@ void SleepSection::LoadSleepSettings()
         core::fileNotice(m_frm.services, core::replaceDamagedFile(path, settings.lines()), texts::title());
     } else {
         settings = *read;
+        fileRead = true;
     }
     SwitchOffTime = settings.switchOffTime;
     m_page.TxtOra[0]->setText(settings.switchOffTime);
@@ -111,8 +115,27 @@ void SleepSection::LoadSleepSettings()
         m_page.CheckRec->setChecked(*settings.rejoinOff);
     }
     m_frm.state.ReactivationTime = settings.reactivationTime;
+    const bool closeHostAsRead = m_page.CheckClhiudiEcho->isChecked();
     if (m_page.CheckPC[1]->isChecked()) {
         m_page.CheckClhiudiEcho->setChecked(true);
+    }
+    if (fileRead) {
+        // A line that is missing leaves its box as it was.
+        const QCheckBox* boxes[] = {m_page.CheckMsgVoc, m_page.CheckClhiudiEcho, m_page.CheckRec};
+        for (int line = 4; line <= 6; ++line) {
+            if (file.lines.size() < line) {
+                replaced.append({line, std::nullopt,
+                                 boxes[line - 4]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                 QString()});
+            }
+        }
+        if (!closeHostAsRead && m_page.CheckClhiudiEcho->isChecked() && file.lines.size() >= 5) {
+            replaced.removeIf([](const core::ReplacedValue& v) { return v.line == 5; });
+            replaced.append({5, file.lines[4], QStringLiteral("1"),
+                             QStringLiteral("lo spegnimento del PC chiude anche EchoLink")});
+        }
+        core::journalReplacedValues(m_frm.services.journal, QString::fromLatin1(SleepSettings::fileName),
+                                    replaced);
     }
     VoiceMessageOption = m_page.CheckMsgVoc->isChecked() ? 1 : 0;
     CloseHostOption = m_page.CheckClhiudiEcho->isChecked() ? 1 : 0;

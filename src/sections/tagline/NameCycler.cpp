@@ -44,7 +44,7 @@ void NameCycler::tick()
         return;
     }
     ++shared.TaglineMinuteCount;
-    showCurrentName();
+    const QString before = showCurrentName();
     if (shared.TaglineMinuteCount < m_state.TaglinePeriod) {
         return;
     }
@@ -60,16 +60,22 @@ void NameCycler::tick()
     const QString name = m_state.TaglineLines[std::size_t(*next - 1)];
     m_frm.SettingsWriter->SetName(name.toStdString());
     m_frm.SettingsWriter->CommitSettings(true);
-    m_frm.services.journal.record(QStringLiteral("Tagline: Name cambiato in \"") + name + QStringLiteral("\""));
-    showCurrentName();
+    // A line the station already has (a single line, or the same line twice) changes nothing.
+    const QString after = showCurrentName();
+    if (after != before) {
+        m_frm.services.journal.record(QStringLiteral("Tagline: Name cambiato in \"") + after +
+                                      QStringLiteral("\""));
+    }
 }
 
-void NameCycler::showCurrentName()
+QString NameCycler::showCurrentName()
 {
     if (m_frm.EchoL == nullptr) {
         throw host::HostError(host::errnum::ObjectMissing, "no main object");
     }
-    m_frm.LblLink[1]->setText(currentStationName(*m_frm.EchoL));
+    const QString name = currentStationName(*m_frm.EchoL);
+    m_frm.LblLink[1]->setText(name);
+    return name;
 }
 
 } // namespace pg::tagline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace pg::core {
 class FrmMain;
@@ -22,7 +23,8 @@ public:
 
 private:
     void tick();
-    void showCurrentName();
+    // Reads the station's Name and shows it; returns it.
+    QString showCurrentName();
 
     core::FrmMain& m_frm;
     TaglineState& m_state;

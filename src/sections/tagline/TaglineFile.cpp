@@ -20,12 +20,16 @@ TaglineFileRead parseTaglineFile(const QStringList& lines)
     result.outcome = TaglineFileRead::Outcome::Read;
     TaglineFileContents& contents = result.contents;
     const std::optional<qint16> period = text::numberOfText(lines.first());
-    if (period.has_value() && *period >= 1 && *period <= maxPeriod) {
+    if (period.has_value() && *period >= 1) {
         contents.periodText = lines.first();
         contents.period = *period;
     } else {
         contents.periodText = text::numberAsText(defaultPeriod);
         contents.period = defaultPeriod;
+        contents.replaced.append({1, lines.first(), contents.periodText,
+                                  text::leadingNumber(lines.first()) < 1
+                                      ? QStringLiteral("minimo 1 minuto")
+                                      : QStringLiteral("numero troppo grande, al massimo 32767")});
     }
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString name = withoutTrailingBlanks(lines.at(i));
@@ -37,6 +41,10 @@ TaglineFileRead parseTaglineFile(const QStringList& lines)
             return result;
         }
         contents.names.append(name.left(maxNameLength));
+        if (name.size() > maxNameLength) {
+            contents.replaced.append({int(i + 1), lines.at(i), contents.names.last(),
+                                      QStringLiteral("al massimo %1 caratteri").arg(maxNameLength)});
+        }
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReplacedValues.h"
 #include "sections/tagline/TaglineRules.h"
 
 #include <QString>
@@ -10,14 +11,13 @@ namespace pg::tagline {
 
 inline constexpr char taglineFileName[] = "ponte_tl.dat";
 inline constexpr qint16 defaultPeriod = 3;
-// The period input holds two digits, so no period the page can show is longer.
-inline constexpr qint16 maxPeriod = 99;
 
 struct TaglineFileContents
 {
     QString periodText; // what goes into the period input
     qint16 period = defaultPeriod;
     QStringList names; // the filled Name lines in order, without trailing blanks, cut to 23
+    QList<core::ReplacedValue> replaced; // the lines that could not be used as read
 };
 
 struct TaglineFileRead
@@ -30,7 +30,8 @@ struct TaglineFileRead
 };
 
 // The lines of a non-empty file as the start-up takes them: a period below one minute (or
-// beyond what the input holds) becomes 3; blank Name lines are dropped and the others move up.
+// beyond 16 bits) becomes 3; blank Name lines are dropped and the others move up, each cut to
+// what a Name holds.
 TaglineFileRead parseTaglineFile(const QStringList& lines);
 
 // Reads the file; a missing or empty one is reported as empty.

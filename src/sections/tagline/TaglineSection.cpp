@@ -6,6 +6,7 @@
 #include "core/FrmMain.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
+#include "core/ReplacedValues.h"
 #include "core/SharedState.h"
 #include "core/pages/TaglinePage.h"
 #include "host/HostError.h"
@@ -130,6 +131,25 @@ void TaglineSection::TxtMinName_Change()
     core::markChanged(m_page.TxtMinName, m_page.ImagePulsanteName[buttonSave]);
 }
 
+void TaglineSection::showPeriod(const QString& text, qint16 period)
+{
+    QLineEdit* input = m_page.TxtMinName;
+    if (text.size() <= input->maxLength()) {
+        input->setText(text);
+        return;
+    }
+    // Cut to the two digits a person types, a longer period from the file would show another
+    // value, and the next save would store it: the input grows to show the period whole.
+    const QString digits = text::numberAsText(period);
+    const int extra = int(digits.size()) - input->maxLength();
+    if (extra > 0) {
+        input->setFixedWidth(input->minimumWidth() +
+                             input->fontMetrics().horizontalAdvance(QString(extra, QLatin1Char('0'))));
+        input->setMaxLength(int(digits.size()));
+    }
+    input->setText(digits);
+}
+
 void TaglineSection::loadSettings()
 {
     for (int line = 1; line <= lineCount; ++line) {
@@ -140,7 +160,9 @@ void TaglineSection::loadSettings()
     const TaglineFileRead read = readTaglineFile(filePath());
     switch (read.outcome) {
     case TaglineFileRead::Outcome::Read:
-        m_page.TxtMinName->setText(read.contents.periodText);
+        core::journalReplacedValues(m_frm.services.journal, QString::fromLatin1(taglineFileName),
+                                    read.contents.replaced);
+        showPeriod(read.contents.periodText, read.contents.period);
         m_state.TaglinePeriod = read.contents.period;
         for (qsizetype i = 0; i < read.contents.names.size(); ++i) {
             m_page.TxtLabelName[std::size_t(i + 1)]->setText(read.contents.names.at(i));

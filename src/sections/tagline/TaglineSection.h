@@ -37,6 +37,8 @@ private:
     void setSectionOn(bool on);
     void save();
     void showNotice(const QString& text);
+    // The period read from the file, in the period input.
+    void showPeriod(const QString& text, qint16 period);
     QString filePath() const;
 
     core::FrmMain& m_frm;

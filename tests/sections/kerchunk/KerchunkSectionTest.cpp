@@ -249,6 +249,49 @@ TEST_F(KerchunkTest, ANewSeriesRestartsTheResetTime)
     EXPECT_EQ(engine().series().LocalRxCount, 0);
 }
 
+TEST_F(KerchunkTest, ASeriesThatBringsNoListenOnlySaysWhyInTheJournal)
+{
+    struct Case
+    {
+        QByteArray settings;
+        std::vector<int> receives;
+        int resetTicks;
+        QStringList journaled;
+    };
+    const Case cases[] = {
+        {"15\r\n5\r\n10\r\n",
+         {14, 15, 1},
+         10,
+         {QStringLiteral(
+             "Kerchunk: tre RX Locali (14, 15, 1 sec.), non tutti inferiori a 15 sec.: nessun Listen Only")}},
+        {"3\r\n5\r\n7\r\n",
+         {1, 2},
+         7,
+         {QStringLiteral(
+             "Kerchunk: rilevamento azzerato dopo 7 min. con 2 RX Locali (1, 2 sec.): nessun Listen Only")}},
+        {"3\r\n5\r\n7\r\n",
+         {4},
+         7,
+         {QStringLiteral(
+             "Kerchunk: rilevamento azzerato dopo 7 min. con 1 RX Locale (4 sec.): nessun Listen Only")}},
+        {"3\r\n5\r\n10\r\n",
+         {0, 0, 0},
+         0,
+         {QStringLiteral("Kerchunk: tre RX Locali brevi (0, 0, 0 sec.): Listen Only per 5 min.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.constData());
+        const qsizetype seen = journalFrom(QStringLiteral("Kerchunk: ")).size();
+        startOn(c.settings);
+        for (int seconds : c.receives) {
+            receive(seconds);
+        }
+        minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, c.resetTicks);
+        EXPECT_EQ(journalFrom(QStringLiteral("Kerchunk: ")).mid(seen), c.journaled);
+        frm->TimerLO.stop();
+    }
+}
+
 TEST_F(KerchunkTest, AReceiveDuringAProcedureOnlyDrivesTheLamps)
 {
     startOn();
@@ -601,6 +644,40 @@ TEST_F(KerchunkTest, ABrokenSettingsFileNoLongerStopsTheStart)
         EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat.bak")), content);
         EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat")), QByteArray("3\r\n5\r\n10\r\n"));
         EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("10"));
+    }
+}
+
+TEST_F(KerchunkTest, EveryValueReplacedAtTheStartIsJournaled)
+{
+    struct Case
+    {
+        QByteArray file;
+        QStringList journaled;
+        QStringList inputs;
+    };
+    const Case cases[] = {
+        {"99\r\n2\r\n40\r\n",
+         {QStringLiteral("ponte_kc.dat, riga 1: letto \"99\", uso \"3\" (valori ammessi: da 3 a 30)"),
+          QStringLiteral("ponte_kc.dat, riga 2: letto \"2\", uso \"5\" (valori ammessi: da 5 a 30)"),
+          QStringLiteral("ponte_kc.dat, riga 3: letto \"40\", uso \"5\" (valori ammessi: da 5 a 31)")},
+         {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("5")}},
+        {"abc\r\n31\r\n10\r\n",
+         {QStringLiteral("ponte_kc.dat, riga 1: letto \"abc\", uso \"3\" (valori ammessi: da 3 a 30)"),
+          QStringLiteral("ponte_kc.dat, riga 2: letto \"31\", uso \"5\" (valori ammessi: da 5 a 30)")},
+         {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10")}},
+        // Kept: the order of the two minutes is checked only at a save, and 3.6 is 4.
+        {"3.6\r\n20\r\n10\r\n", {}, {QStringLiteral("4"), QStringLiteral("20"), QStringLiteral("10")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        const qsizetype seen = journalFrom(QStringLiteral("ponte_kc.dat")).size();
+        putDataFile(QStringLiteral("ponte_kc.dat"), c.file);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(journalFrom(QStringLiteral("ponte_kc.dat")).mid(seen), c.journaled);
+        EXPECT_EQ(
+            (QStringList{page().TextMin[0]->text(), page().TextMin[1]->text(), page().TextMin[2]->text()}),
+            c.inputs);
+        EXPECT_TRUE(messages.shown().isEmpty());
     }
 }
 

@@ -92,6 +92,52 @@ TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
     }
 }
 
+TEST_F(RejoinSectionTest, EveryValueReplacedAtTheStartIsJournaled)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+        QStringList journaled;
+    };
+    const Case cases[] = {
+        {"period out of range",
+         "*ORBIQUAD*\r\n20\r\n1\r\n",
+         {QStringLiteral("ponte_rj.dat, riga 2: letto \"20\", uso \"3\" (valori ammessi: da 1 a 15)")}},
+        {"no number",
+         "*ORBIQUAD*\r\nquattro\r\n0\r\n",
+         {QStringLiteral("ponte_rj.dat, riga 2: letto \"quattro\", uso \"3\" (valori ammessi: da 1 a 15)")}},
+        {"flag that is not 0 or 1",
+         "*TEST*\r\n4\r\n1 \r\n",
+         {QStringLiteral("ponte_rj.dat, riga 3: letto \"1 \", uso \"0\" (valori ammessi: \"0\" o \"1\")")}},
+        {"one line",
+         "*TEST*\r\n",
+         {QStringLiteral("ponte_rj.dat, riga 2: mancante, uso \"3\""),
+          QStringLiteral("ponte_rj.dat, riga 3: mancante, uso \"0\"")}},
+        {"blank name",
+         "    \r\n4\r\n0\r\n",
+         {QStringLiteral(
+             "ponte_rj.dat, riga 1: letto \"    \", uso \"*ITALINK*\" (nome della Conferenza vuoto)")}},
+        {"the last group wins", "*A*\r\n20\r\nx\r\n*TEST*\r\n4\r\n1\r\n", {}},
+        {"a short last group keeps the values before it",
+         "*A*\r\n20\r\nx\r\n*TEST*\r\n",
+         {QStringLiteral("ponte_rj.dat, riga 2: letto \"20\", uso \"3\" (valori ammessi: da 1 a 15)"),
+          QStringLiteral("ponte_rj.dat, riga 3: letto \"x\", uso \"0\" (valori ammessi: \"0\" o \"1\")")}},
+        {"good file", "*TEST*\r\n4\r\n1\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        section.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        const qsizetype seen = journalFrom(QStringLiteral("ponte_rj.dat")).size();
+        writeFile(c.file);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(journalFrom(QStringLiteral("ponte_rj.dat")).mid(seen), c.journaled);
+    }
+}
+
 TEST_F(RejoinSectionTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
 {
     const QByteArray damaged[] = {QByteArray("\xff\x00\x81\r\n\x01\x02\r\n\xfe", 10),

@@ -159,6 +159,45 @@ TEST_F(SleepSectionTest, LoneCrLinesAreReadAndATimeThatNeverComesTakesItsFallbac
     EXPECT_EQ(page().TxtOra[1]->text(), QStringLiteral("08:00"));
 }
 
+TEST_F(SleepSectionTest, EveryValueReplacedAtTheStartIsJournaled)
+{
+    struct Case
+    {
+        QByteArray file;
+        QStringList journaled;
+    };
+    const Case cases[] = {
+        {"25:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n",
+         {QStringLiteral("ponte_sl.dat, riga 1: letto \"25:00\", uso \"00:01\" (orario non valido)")}},
+        {"22:00\r\n1\r\n-\r\n0\r\n0\r\n1\r\n8:00\r\n",
+         {QStringLiteral(
+              "ponte_sl.dat, riga 5: letto \"0\", uso \"1\" (lo spegnimento del PC chiude anche EchoLink)"),
+          QStringLiteral("ponte_sl.dat, riga 7: letto \"8:00\", uso \"08:00\" (orario non valido)")}},
+        {"22:00\r\nsi\r\nCiao\r\n",
+         {QStringLiteral("ponte_sl.dat, riga 2: letto \"si\", uso \"0\" (valori ammessi: \"0\" o \"1\")"),
+          QStringLiteral("ponte_sl.dat, riga 4: mancante, uso \"0\""),
+          QStringLiteral("ponte_sl.dat, riga 5: mancante, uso \"0\""),
+          QStringLiteral("ponte_sl.dat, riga 6: mancante, uso \"0\""),
+          QStringLiteral("ponte_sl.dat, riga 7: mancante, uso \"08:00\"")}},
+        {"22:00\r\n0\r\n-\r\n1 \r\nx\r\n1\r\n07:15\r\n",
+         {QStringLiteral("ponte_sl.dat, riga 4: letto \"1 \", uso \"0\" (valori ammessi: \"0\" o \"1\")"),
+          QStringLiteral("ponte_sl.dat, riga 5: letto \"x\", uso \"0\" (valori ammessi: \"0\" o \"1\")")}},
+        {"22:00\r\n0\r\n\r\n0\r\n0\r\n0\r\n07:15\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        sleep.reset();
+        linkMonitor.reset();
+        frm.reset();
+        state = core::SharedState();
+        const qsizetype seen = journalFrom(QStringLiteral("ponte_sl.dat")).size();
+        writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), c.file);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(journalFrom(QStringLiteral("ponte_sl.dat")).mid(seen), c.journaled);
+        EXPECT_TRUE(messages.shown().isEmpty());
+    }
+}
+
 TEST_F(SleepSectionTest, SaveChecksBothTimesAndWritesTheSevenLines)
 {
     startConnected("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");

@@ -151,6 +151,32 @@ TEST_F(NameCyclerTest, ANodeNotLoggedInSkipsATickAndEachChangeIsJournaled)
     EXPECT_TRUE(journal.contains(QStringLiteral("Tagline: Name cambiato in \"Due\"")));
 }
 
+TEST_F(NameCyclerTest, OnlyARealChangeOfTheNameIsJournaled)
+{
+    struct Case
+    {
+        QByteArray file;
+        QStringList journaled;
+    };
+    const Case cases[] = {
+        {"1\r\nLink di prova\r\n", {}}, // the station's own Name, as in the default file
+        {"1\r\nUno\r\nUno\r\n", {QStringLiteral("Tagline: Name cambiato in \"Uno\"")}},
+        {"1\r\nUno\r\nDue\r\n",
+         {QStringLiteral("Tagline: Name cambiato in \"Uno\""),
+          QStringLiteral("Tagline: Name cambiato in \"Due\""),
+          QStringLiteral("Tagline: Name cambiato in \"Uno\"")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        node.setName("Link di prova");
+        const qsizetype seen = journalFrom(QStringLiteral("Tagline: ")).size();
+        startCycling(c.file);
+        namesOverTicks(3);
+        EXPECT_EQ(journalFrom(QStringLiteral("Tagline: ")).mid(seen), c.journaled);
+        closeProgram();
+    }
+}
+
 TEST_F(NameCyclerTest, AFailingTickStopsItsTimerAndEndsTheProgram)
 {
     struct Case

@@ -53,8 +53,8 @@ TEST(TaglineFileParse, ThePeriodFallsBackToThreeAndBlankNameLinesAreDropped)
         {list({u"-2", u"Uno"}), Outcome::Read, u"3", 3, list({u"Uno"})},
         {list({u"abc"}), Outcome::Read, u"3", 3, {}},
         {list({u""}), Outcome::Read, u"3", 3, {}},
-        {list({u"99999", u"Uno"}), Outcome::Read, u"3", 3, list({u"Uno"})}, // beyond 16 bits
-        {list({u"100", u"Uno"}), Outcome::Read, u"3", 3, list({u"Uno"})},   // beyond the input's two digits
+        {list({u"99999", u"Uno"}), Outcome::Read, u"3", 3, list({u"Uno"})},   // beyond 16 bits
+        {list({u"100", u"Uno"}), Outcome::Read, u"100", 100, list({u"Uno"})}, // only below 1 is replaced
         {list({u" 5", u"Uno"}), Outcome::Read, u" 5", 5, list({u"Uno"})},
         {list({u"2.5", u"Uno"}), Outcome::Read, u"2.5", 2, list({u"Uno"})}, // halves to the even neighbour
         {list({u"99"}), Outcome::Read, u"99", 99, {}},

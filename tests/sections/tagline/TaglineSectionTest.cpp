@@ -93,6 +93,56 @@ TEST_F(TaglineSectionTest, APeriodBelowOneMinuteLoadsAsThree)
     EXPECT_EQ(section->settings().TaglinePeriod, 3);
 }
 
+TEST_F(TaglineSectionTest, EveryValueReplacedAtTheStartIsJournaled)
+{
+    struct Case
+    {
+        QByteArray file;
+        qint16 period;
+        QStringList journaled;
+    };
+    const Case cases[] = {
+        {"0\r\nUno\r\n",
+         3,
+         {QStringLiteral("ponte_tl.dat, riga 1: letto \"0\", uso \"3\" (minimo 1 minuto)")}},
+        {"ogni tanto\r\nUno\r\n",
+         3,
+         {QStringLiteral("ponte_tl.dat, riga 1: letto \"ogni tanto\", uso \"3\" (minimo 1 minuto)")}},
+        {"99999\r\nUno\r\n",
+         3,
+         {QStringLiteral(
+             "ponte_tl.dat, riga 1: letto \"99999\", uso \"3\" (numero troppo grande, al massimo 32767)")}},
+        {"5\r\n\r\n123456789012345678901234567890\r\n",
+         5,
+         {QStringLiteral("ponte_tl.dat, riga 3: letto \"123456789012345678901234567890\", uso "
+                         "\"12345678901234567890123\" (al massimo 23 caratteri)")}},
+        {"150\r\nUno\r\n", 150, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        const qsizetype seen = journalFrom(QStringLiteral("ponte_tl.dat")).size();
+        ASSERT_TRUE(startWith(c.file));
+        EXPECT_EQ(journalFrom(QStringLiteral("ponte_tl.dat")).mid(seen), c.journaled);
+        EXPECT_EQ(section->settings().TaglinePeriod, c.period);
+        EXPECT_EQ(page().TxtMinName->text(), QString::number(c.period));
+        closeProgram();
+    }
+}
+
+// Only a period below one minute is replaced: a longer one than the input's two digits is kept,
+// shown whole, and kept by the next save.
+TEST_F(TaglineSectionTest, APeriodLongerThanTheInputHoldsIsKept)
+{
+    ASSERT_TRUE(startWith("150\r\nUno\r\nDue\r\n"));
+    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("150"));
+    EXPECT_GE(page().TxtMinName->width(),
+              page().TxtMinName->fontMetrics().horizontalAdvance(QStringLiteral("150")));
+    save();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("150\r\nUno\r\nDue\r\n\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(section->settings().TaglinePeriod, 150);
+}
+
 TEST_F(TaglineSectionTest, ADamagedFileIsKeptAsBakAndReplacedByTheDefaultFile)
 {
     const QByteArray damaged[] = {"1\r\nA\r\nB\r\nC\r\n\r\nD\r\nE\r\nF\r\nG\r\n", // seven names
