@@ -28,7 +28,6 @@ public:
     qint16 reply() const { return m_reply; }
     bool closedByClock() const { return m_closedByClock; }
     QList<QPushButton*> buttons() const { return m_buttons; }
-    int secondsLeft() const { return m_secondsLeft; }
 
     // Dark blue of the title line.
     static QColor titleColor() { return QColor(0, 0, 192); }

@@ -80,7 +80,6 @@ public:
 
     void setJournal(Journal* journal) { m_journal = journal; }
     void holdUntilStarted() { m_holding = true; }
-    bool isHolding() const { return m_holding; }
     // The start-up is over: the notices kept are shown one after another from the event loop
     // (or dropped, when the program ended during its start-up; the journal has them).
     void started(bool showKept = true);

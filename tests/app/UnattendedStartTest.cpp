@@ -14,6 +14,7 @@
 #include "LocalTime.h"
 #include "RecordingSystemServices.h"
 #include "SteppedRealTime.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 using namespace pg;
 using namespace std::chrono;
+using test::putFile;
 
 namespace {
 
@@ -37,14 +39,6 @@ sim::SimulatedNodeSetup nodeSetup()
         setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
     }
     return setup;
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // A folder where a settings file should be: it cannot be read.

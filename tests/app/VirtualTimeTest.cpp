@@ -18,6 +18,7 @@
 #include "RecordingSystemServices.h"
 #include "ScriptedMessages.h"
 #include "SteppedRealTime.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 
 using namespace pg;
 using namespace std::chrono;
+using test::putFile;
 
 namespace {
 
@@ -50,14 +52,6 @@ sim::SimulatedNodeSetup nodeSetup()
         setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
     }
     return setup;
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // The program's parts on a simulated node whose clock is virtual, with the node's control commands.

@@ -15,9 +15,6 @@ core::MessageService::Outcome ScriptedMessages::present(const core::MessageCall&
     }
     const qint16 answer = m_replies.front();
     m_replies.pop_front();
-    if (answer == timeOut) {
-        return {call.unattendedReply(), ClosedBy::Clock};
-    }
     return {answer, answer == core::replyNone ? ClosedBy::Nobody : ClosedBy::Person};
 }
 

@@ -19,6 +19,7 @@
 
 using namespace pg;
 using sections::sleep::SleepSection;
+using test::putFile;
 
 namespace {
 
@@ -588,14 +589,6 @@ protected:
         rejoin.reset();
         linkMonitor.reset();
         frm.reset();
-    }
-
-    static void putFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 
     // Starts with these Sleep settings; the Rejoin engine connects the link.
