@@ -3,6 +3,7 @@
 #include "core/Journal.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pg::core {
 
@@ -24,12 +25,19 @@ QString replacedValueLine(const QString& fileName, const ReplacedValue& value)
     return line;
 }
 
-void journalReplacedValues(Journal& journal, const QString& fileName, QList<ReplacedValue> values)
+void journalReplacedValues(Journal& journal, const QString& fileName, const QList<ReplacedValue>& values)
 {
-    std::stable_sort(values.begin(), values.end(),
-                     [](const ReplacedValue& a, const ReplacedValue& b) { return a.line < b.line; });
+    // The values stay where they are; sorting them in place makes the Windows compiler see an
+    // uninitialised optional in the swap.
+    std::vector<const ReplacedValue*> inLineOrder;
+    inLineOrder.reserve(std::size_t(values.size()));
     for (const ReplacedValue& value : values) {
-        journal.record(replacedValueLine(fileName, value));
+        inLineOrder.push_back(&value);
+    }
+    std::stable_sort(inLineOrder.begin(), inLineOrder.end(),
+                     [](const ReplacedValue* a, const ReplacedValue* b) { return a->line < b->line; });
+    for (const ReplacedValue* value : inLineOrder) {
+        journal.record(replacedValueLine(fileName, *value));
     }
 }
 

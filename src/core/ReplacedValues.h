@@ -27,6 +27,6 @@ struct ReplacedValue
 QString replacedValueLine(const QString& fileName, const ReplacedValue& value);
 
 // Journals each value, in the order of the file's lines.
-void journalReplacedValues(Journal& journal, const QString& fileName, QList<ReplacedValue> values);
+void journalReplacedValues(Journal& journal, const QString& fileName, const QList<ReplacedValue>& values);
 
 } // namespace pg::core
