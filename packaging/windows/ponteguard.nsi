@@ -56,7 +56,7 @@ SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Il programma, la guida e i messaggi vocali."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Avvia Ponteguard all'accesso a Windows. Avvia EchoLink prima di Ponteguard: se EchoLink non è già attivo e collegato al server, Ponteguard si ferma alla finestra di avvio."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Avvia Ponteguard all'accesso a Windows. Avvia EchoLink prima di Ponteguard: se EchoLink non è già attivo, Ponteguard si ferma alla finestra di avvio (se non ha ancora fatto il login al server, lo aspetta)."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Only what the installer put there is removed: the settings (*.dat), the Kerchunk log and the
@@ -64,6 +64,8 @@ SectionEnd
 Section "Uninstall"
   !include "${FILES}"
   Delete "$INSTDIR\Disinstalla Ponteguard.exe"
+  ; Left by a copy that was ended abruptly; a running copy holds it open, and it stays.
+  Delete "$INSTDIR\Ponteguard.lock"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Ponteguard\Ponteguard.lnk"
   Delete "$SMPROGRAMS\Ponteguard\Guida di Ponteguard.lnk"
