@@ -9,13 +9,15 @@
 
 namespace pg::app {
 
-std::vector<std::unique_ptr<QObject>> installSections(core::FrmMain& frm, link::LinkMonitor& linkMonitor)
+std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngine,
+                                                      link::LinkMonitor& linkMonitor, core::FrmMain& window)
 {
     std::vector<std::unique_ptr<QObject>> installed;
-    installed.push_back(std::make_unique<rejoin::RejoinSection>(frm));
-    installed.push_back(std::make_unique<kerchunk::KerchunkSection>(frm));
-    installed.push_back(std::make_unique<sections::sleep::SleepSection>(frm, linkMonitor));
-    installed.push_back(std::make_unique<tagline::TaglineSection>(frm));
+    installed.push_back(std::make_unique<rejoin::RejoinSection>(mainEngine, *window.PageRejoin));
+    installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window.PageKerchunk));
+    installed.push_back(
+        std::make_unique<sections::sleep::SleepSection>(mainEngine, linkMonitor, *window.PageSleep));
+    installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window.PageTagline));
     return installed;
 }
 

@@ -2,22 +2,23 @@
 #include "app/OneGuard.h"
 #include "app/Rehearse.h"
 #include "app/Sections.h"
-#include "sim/SimulatedWorld.h"
 #include "controls/CaretRest.h"
-#include "sim/VirtualClock.h"
 #include "controls/WindowAccessibility.h"
+#include "core/FrmMain.h"
+#include "core/Journal.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/SystemServices.h"
-#include "core/FrmMain.h"
-#include "core/Journal.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
+#include "sim/SimulatedWorld.h"
+#include "sim/VirtualClock.h"
 
 #ifdef Q_OS_WIN
 #include "core/WindowsSystemServices.h"
 #include "host/ComHost.h"
+
 #include <windows.h>
 #endif
 
@@ -50,8 +51,8 @@ std::unique_ptr<host::Clock> makeClock(const app::CommandLine& options, bool sim
         return clock;
     }
     const QDateTime start = options.simStart.value_or(QDateTime::currentDateTime());
-    auto clock =
-        std::make_unique<sim::VirtualClock>(host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())));
+    auto clock = std::make_unique<sim::VirtualClock>(
+        host::Clock::TimePoint(std::chrono::milliseconds(start.toMSecsSinceEpoch())));
     switch (options.simSpeed.kind) {
     case sim::ClockSpeed::Kind::Paced:
         clock->setPaced(options.simSpeed.factor);
@@ -134,7 +135,8 @@ int main(int argc, char* argv[])
 #endif
     std::unique_ptr<host::Clock> clock = makeClock(options, simulatedHost, rehearsal.get());
     core::DialogMessageService dialogs(*clock);
-    core::MessageService& messages = rehearsal != nullptr ? static_cast<core::MessageService&>(*rehearsal) : dialogs;
+    core::MessageService& messages =
+        rehearsal != nullptr ? static_cast<core::MessageService&>(*rehearsal) : dialogs;
     core::Journal journal(*clock, dataDir);
     if (rehearsal != nullptr) {
         rehearsal->watch(journal);
@@ -176,8 +178,9 @@ int main(int argc, char* argv[])
         simulated = std::make_unique<sim::SimulatedWorld>(dataDir, programFolder, *clock);
         const QString error = simulated->start(options.simControl, messages);
         if (!error.isEmpty()) {
-            journal.recordAndPrint(QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(exitBadCommandLine) +
-                                   error);
+            journal.recordAndPrint(
+                QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(exitBadCommandLine) +
+                error);
             return exitBadCommandLine;
         }
     }
@@ -187,10 +190,11 @@ int main(int argc, char* argv[])
     journal.record(QStringLiteral("Ponteguard avviato"));
     core::SharedState state;
 
-    core::FrmMain frmMain(services, state);
-    link::LinkMonitor linkMonitor(frmMain);
-    const auto sections = app::installSections(frmMain, linkMonitor);
-    QObject::connect(&frmMain, &core::FrmMain::programEnded, &application, &QApplication::exit);
+    core::MainEngine mainEngine(services, state);
+    core::FrmMain frmMain(mainEngine);
+    link::LinkMonitor linkMonitor(mainEngine);
+    const auto sections = app::installSections(mainEngine, linkMonitor, frmMain);
+    QObject::connect(&mainEngine, &core::MainEngine::programEnded, &application, &QApplication::exit);
     if (oneGuard != nullptr) {
         oneGuard->onShowRequest([&frmMain] {
             if (frmMain.isVisible() || frmMain.isMinimized()) {
@@ -215,8 +219,8 @@ int main(int argc, char* argv[])
         });
     }
     frmMain.Form_Load();
-    if (frmMain.hasEnded() || scenarioDone) {
-        const int code = frmMain.hasEnded() ? static_cast<int>(frmMain.endReason()) : 0;
+    if (mainEngine.hasEnded() || scenarioDone) {
+        const int code = mainEngine.hasEnded() ? static_cast<int>(mainEngine.endReason()) : 0;
         return rehearsal != nullptr ? rehearsal->finish(code, *clock) : code;
     }
     if (rehearsal != nullptr) {

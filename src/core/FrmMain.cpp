@@ -5,34 +5,21 @@
 #include "controls/WindowPlacement.h"
 #include "core/ChangeMarks.h"
 #include "core/ClockDisplay.h"
-#include "core/FileNotices.h"
-#include "core/Journal.h"
 #include "core/Logo.h"
-#include "core/MessageService.h"
-#include "core/OptionsFile.h"
-#include "core/SharedState.h"
 #include "core/Start.h"
-#include "core/SystemServices.h"
 #include "core/Timers.h"
-#include "core/VoiceFiles.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
-#include "host/Clock.h"
-#include "host/HostFactory.h"
-#include "host/MainObject.h"
-#include "host/ReleasedObjects.h"
 #include "text/TextRules.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,7 +41,7 @@ struct LampLook
     QColor text;
 };
 
-const LampLook lampLooks[FrmMain::lampCount] = {
+const LampLook lampLooks[MainState::lampCount] = {
     {"RX EchoLink", QColor(0, 128, 0), Qt::white}, {"TX Locale", QColor(255, 255, 0), Qt::black},
     {"RX Locale", QColor(255, 0, 255), Qt::white}, {"TX EchoLink", QColor(255, 0, 0), Qt::white},
     {"Listen-Only", Qt::black, Qt::white},         {"Disconnesso", QColor(0, 0, 255), Qt::white},
@@ -65,29 +52,8 @@ const char* const pageTitles[4] = {"Sezione Ponte_Rejoin", "Sezione Ponte_Kerchu
                                    "Sezione Ponte_Tagline"};
 
 constexpr int timerRidIconaMs = 60000;
-constexpr int timer5Ms = 5000;
-constexpr int timerControlloMs = 30000;
-constexpr int timerMsgConnessoMs = 15000;
-constexpr int timerTestoChatMs = 1000;
-constexpr int timerRecMs = 60000;
-constexpr int timerRXlocaleMs = 1000;
-constexpr int timerResetMs = 60000;
-constexpr int timerLOMs = 60000;
-constexpr int timerOff1Ms = 1000;
-constexpr int timerOff2Ms = 15000;
-constexpr int timerNPMs = 60000;
 constexpr int firstTypingPauseMs = 100;
 constexpr int typingPauseMs = 50;
-
-QString exitLine(ProgramEnd reason, const QString& why)
-{
-    return QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(static_cast<int>(reason)) + why;
-}
-
-QString fromHost(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QLabel* makeLabel(const QString& name, const QString& text = {})
 {
@@ -98,47 +64,64 @@ QLabel* makeLabel(const QString& name, const QString& text = {})
 
 } // namespace
 
-FrmMain::FrmMain(Services& services_, SharedState& state_, QWidget* parent)
-    : QWidget(parent), services(services_), state(state_)
+FrmMain::FrmMain(MainEngine& engine, QWidget* parent) : QWidget(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    host::Clock& clock = services.clock;
-    setUpTimer(TimerRidIcona, QStringLiteral("TimerRidIcona"), timerRidIconaMs, true, clock);
-    setUpTimer(Timer5, QStringLiteral("Timer5"), timer5Ms, true, clock);
-    setUpTimer(TimerControllo, QStringLiteral("TimerControllo"), timerControlloMs, false, clock);
-    setUpTimer(TimerMsgConnesso, QStringLiteral("TimerMsgConnesso"), timerMsgConnessoMs, true, clock);
-    setUpTimer(TimerTestoChat, QStringLiteral("TimerTestoChat"), timerTestoChatMs, true, clock);
-    setUpTimer(TimerRec, QStringLiteral("TimerRec"), timerRecMs, false, clock);
-    setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
-    setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
-    setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
-    setUpTimer(TimerOff1, QStringLiteral("TimerOff1"), timerOff1Ms, false, clock);
-    setUpTimer(TimerOff2, QStringLiteral("TimerOff2"), timerOff2Ms, false, clock);
-    setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
+    Services& services = engine.services;
+    setUpTimer(TimerRidIcona, QStringLiteral("TimerRidIcona"), timerRidIconaMs, true, services.clock);
+    TimerRidIcona.setParent(this); // found by its name, as every named part of the window
     connect(&TimerRidIcona, &QTimer::timeout, this, &FrmMain::TimerRidIcona_Timer);
-    connect(&Timer5, &QTimer::timeout, this, &FrmMain::Timer5_Timer);
 
-    hooks.runStartWindow = [this] {
-        Start start(services, state, this);
+    engine.hooks.runStartWindow = [this] {
+        Start start(m_engine.services, m_engine.state, this);
         start.exec();
     };
+    engine.hooks.showWindow = [this] { TypeInCaption(); };
+    engine.hooks.minimiseAfterMinute = [this] { TimerRidIcona.start(); };
+    engine.hooks.clearChangeMarks = [this] { clearAllChangeMarks(); };
     hooks.pause = [this](int designMs) {
         // A timer of the program's clock, so that the pause lasts its design time at any speed.
         QEventLoop loop;
         QTimer pause;
-        setUpTimer(pause, QStringLiteral("pause"), designMs, true, services.clock);
+        setUpTimer(pause, QStringLiteral("pause"), designMs, true, m_engine.services.clock);
         connect(&pause, &QTimer::timeout, &loop, &QEventLoop::quit);
         pause.start();
         loop.exec();
     };
     buildWindow();
+    follow();
 }
 
-FrmMain::~FrmMain()
+FrmMain::~FrmMain() = default;
+
+void FrmMain::follow()
 {
-    if (EchoL != nullptr) {
-        EchoL->setListener(nullptr);
-    }
+    MainState& panel = m_engine.panel;
+    connect(&panel, &MainState::lampChanged, this,
+            [this](int lamp, bool on) { LabelInfo[std::size_t(lamp)]->setVisible(on); });
+    connect(&panel, &MainState::stationChanged, this,
+            [this, &panel](int field) { LblLink[std::size_t(field)]->setText(panel.station(field)); });
+    connect(&panel, &MainState::noticeChanged, this, [this, &panel] {
+        LabelMain[3]->setText(panel.noticeLine(0));
+        LabelMain[5]->setText(panel.noticeLine(1));
+        LabelMain[3]->setVisible(panel.noticeShown());
+        LabelMain[5]->setVisible(panel.noticeShown());
+    });
+    connect(&panel, &MainState::menuEntryChanged, this, [this](int entry, bool shown) {
+        ImagePulsanteMain[std::size_t(entry)]->setVisible(shown);
+        LabelPulsMain[std::size_t(entry)]->setEnabled(shown);
+    });
+    connect(&panel, &MainState::menuEntryEnabledChanged, this,
+            [this](int entry, bool enabled) { ImagePulsanteMain[std::size_t(entry)]->setEnabled(enabled); });
+    connect(&panel, &MainState::pageOpened, this, &FrmMain::OpenSection);
+    connect(&panel, &MainState::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
+    connect(&panel, &MainState::clockDue, this, &FrmMain::ShowClockAndDate);
+    connect(&panel, &MainState::inputEnabledChanged, this, [this](bool enabled) { setEnabled(enabled); });
+    connect(&m_engine, &MainEngine::hostLost, this, [this] { SSTab1->setEnabled(false); });
+    connect(&m_engine, &MainEngine::programEnded, this, [this] {
+        TimerRidIcona.stop();
+        hide();
+    });
 }
 
 void FrmMain::buildWindow()
@@ -162,7 +145,8 @@ void FrmMain::buildWindow()
             LabelPulsMain[std::size_t(i)] = button->captionLabel();
             button->captionLabel()->setObjectName(QStringLiteral("LabelPulsMain_%1").arg(i));
         } else {
-            button->captionLabel()->setObjectName(i == 4 ? QStringLiteral("Label3_12") : QStringLiteral("Label3_11"));
+            button->captionLabel()->setObjectName(i == 4 ? QStringLiteral("Label3_12")
+                                                         : QStringLiteral("Label3_11"));
         }
         connect(button, &QAbstractButton::clicked, this, [this, i] { ImagePulsanteMain_Click(i); });
         ImagePulsanteMain[std::size_t(i)] = button;
@@ -243,7 +227,7 @@ void FrmMain::buildWindow()
     }
     auto* lamps = new QHBoxLayout;
     lamps->setSpacing(6);
-    for (int i = 0; i < lampCount; ++i) {
+    for (int i = 0; i < MainState::lampCount; ++i) {
         const LampLook& look = lampLooks[i];
         auto* lamp = makeLabel(QStringLiteral("LabelInfo_%1").arg(i), QString::fromLatin1(look.caption));
         lamp->setAlignment(Qt::AlignCenter);
@@ -349,167 +333,10 @@ void FrmMain::addWindowAction(const QString& text, const std::function<void()>& 
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void FrmMain::addEventHandler(host::HostEvents* handler)
-{
-    m_eventHandlers.push_back(handler);
-}
-
 void FrmMain::Form_Load()
 {
-    // Nobody may be at the PC after a power cut: no box of the start-up holds it. Its notices are
-    // shown once the program guards the node.
-    services.messages.holdUntilStarted();
-    loadAll();
-    services.messages.started(!m_ended);
-}
-
-void FrmMain::loadAll()
-{
-    centre();                                                  // 1
-    hooks.runStartWindow();                                    // 2, 3
-    if (state.QuitRequested == 1) {
-        endProgram(ProgramEnd::QuitAtStart,
-                   QStringLiteral("la finestra di avvio si é chiusa senza proseguire (Esci, oppure EchoLink assente)"),
-                   false);
-        return;
-    }
-    try {
-        if (!loadingSteps()) {
-            return;
-        }
-    } catch (const host::HostError& e) {
-        if (host::isHostGone(e.number(), host::NotLoggedInMeans::HostGone)) {
-            services.journal.record(QStringLiteral("Errore %1 durante l'avvio: il software EchoLink non risponde")
-                                        .arg(e.number()));
-            HostLost();
-        } else {
-            ReportFatalError(QStringLiteral("Form_Load"), e.number());
-        }
-    }
-}
-
-bool FrmMain::loadingSteps()
-{
-    EchoL = services.host.createMainObject();                  // 4
-    EchoL->setListener(this);
-    SettingsWriter = services.host.createStationSettings();
-    // A node not yet logged in to its server is a passing state: the step is left out, the
-    // periodic handlers do it again later, and the loading goes on.
-    const auto hostStep = [this](const std::function<void()>& body) {
-        if (m_ended || m_hostLost) {
-            return false;
-        }
-        try {
-            body();
-        } catch (const host::HostError& e) {
-            if (e.number() != host::errnum::NotLoggedIn) {
-                throw;
-            }
-            reportNotLoggedIn(QStringLiteral("Form_Load"));
-        }
-        return !m_ended && !m_hostLost;
-    };
-    bool stationAccepted = true;
-    if (!hostStep([&] { stationAccepted = ControllaQRZ(); }) || !stationAccepted) { // 5
-        return false;
-    }
-    setWindowTitle(state.ProgramTitle + QLatin1Char(' '));     // 6
-    OpenSection(0);                                            // 7
-    ShowClockAndDate();                                        // 8
-    if (!hostStep([&] {                                        // 9
-            const auto settings = EchoL->GetStationSettings();
-            state.StationCallsign = fromHost(settings->GetCallsign());
-            LblLink[0]->setText(state.StationCallsign);
-            LblLink[1]->setText(fromHost(settings->GetName()));
-            LblLink[2]->setText(fromHost(settings->GetLocation()));
-        })) {
-        return false;
-    }
-    TimerControllo.start();                                    // 10
-    // A section's loading may end the program (a fatal error, the host lost): stop there.
-    const auto run = [&](const std::function<void()>& hook) {
-        return hostStep([&] {
-            if (hook) {
-                hook();
-            }
-        });
-    };
-    if (!run(hooks.loadRejoinSettings) || !run(hooks.loadKerchunkSettings)) { // 11, 12
-        return false;
-    }
-    LabelMain[3]->hide();
-    LabelMain[5]->hide();
-    for (int lamp = 0; lamp < lampCount; ++lamp) {
-        setLamp(lamp, false);
-    }
-    if (!hostStep([&] {
-            state.ListenOnlyState = EchoL->GetListenOnly();
-            setLamp(lampListenOnly, state.ListenOnlyState == 1);
-        })) {
-        return false;
-    }
-    if (!checkVoiceFile()) {                                   // 13
-        return false;
-    }
-    if (!run(hooks.loadSleepSettings) || !run(hooks.loadTaglineSettings)) { // 14, 15
-        return false;
-    }
-    const QString optionsNotice =                              // 16
-        OptionsFile::read(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
-    if (!optionsNotice.isEmpty()) {
-        fileNotice(services, optionsNotice, MessageCall::programTitle());
-        if (m_ended || m_hostLost) {
-            return false; // the program ended while the notice was open
-        }
-    }
-    TimerControllo.start();                                    // 17
-    if (!run(hooks.linkCheck)) {
-        return false;
-    }
-    TypeInCaption();                                           // 18
-    if (m_ended) {
-        return false;
-    }
-    const qint16 flags[4] = {0, state.KerchunkActive, state.SleepActive, state.TaglineActive}; // 19
-    for (int page = 1; page <= 3; ++page) {
-        const auto& restore = hooks.restoreSection[std::size_t(page)];
-        if (!run([&] {
-                if (restore) {
-                    restore(flags[page] == 1);
-                }
-            })) {
-            return false;
-        }
-    }
-    if (state.MinimiseAfterMinute == 1) {                      // 20
-        TimerRidIcona.start();
-    }
-    clearAllChangeMarks();                                     // 21
-    if (!run(hooks.sleepInputsAvailability)) {                 // 22
-        return false;
-    }
-    hostStep([&] { setLamp(lampBusy, EchoL->GetBusy() != 0); }); // 23
-    if (!m_ended && !m_hostLost) {
-        services.journal.record(QStringLiteral("Avvio completato: stazione ") + state.StationCallsign);
-    }
-    return !m_ended;
-}
-
-bool FrmMain::checkVoiceFile()
-{
-    const VoiceFileCheck check = checkStartVoiceFile(services.system.programFolder());
-    if (check == VoiceFileCheck::FolderMissing) {
-        ReportFatalError(QStringLiteral("Form_Load"), pathNotFound);
-        return false;
-    }
-    if (check == VoiceFileCheck::FileMissing) {
-        services.messages.ShowMessage(MessageCall::endingNotice(
-            QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
-            QStringLiteral("\rQuesto programma verrà terminato. ")));
-        endProgram(ProgramEnd::Refused, QStringLiteral("file fv/MSG_OFF.WAV mancante o vuoto"), true);
-        return false;
-    }
-    return true;
+    centre();
+    m_engine.load();
 }
 
 void FrmMain::clearAllChangeMarks()
@@ -546,7 +373,7 @@ void FrmMain::OpenSection(int page)
 
 void FrmMain::ShowClockAndDate()
 {
-    const QDateTime now = services.now();
+    const QDateTime now = m_engine.services.now();
     const QString time = text::hhmm(now);
     LblData[0]->setText(time);
     LblData[1]->setText(time);
@@ -557,106 +384,13 @@ void FrmMain::ShowClockAndDate()
     }
 }
 
-void FrmMain::SaveOptions()
-{
-    // Called after every switch of a section, three times at the start-up: the journal keeps
-    // which sections were on, once for each change.
-    const QString sections =
-        QStringLiteral("Sezioni: Kerchunk %1, Sleep %2, Tagline %3")
-            .arg(state.KerchunkActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
-                 state.SleepActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"),
-                 state.TaglineActive == 1 ? QStringLiteral("attiva") : QStringLiteral("disattivata"));
-    if (sections != m_sectionsJournaled) {
-        m_sectionsJournaled = sections;
-        services.journal.record(sections);
-    }
-    const QString error = OptionsFile::write(services.dataFile(QString::fromLatin1(OptionsFile::fileName)), state);
-    if (!error.isEmpty()) {
-        const QString text = QStringLiteral("Impossibile salvare il file delle opzioni opz.dat: ") + error;
-        services.journal.record(text);
-        services.messages.ShowMessage(MessageCall::programNotice(QStringLiteral("\r\n") + text));
-    }
-}
-
-void FrmMain::ReportFatalError(const QString& procedure, std::int32_t number)
-{
-    const QString report =
-        QStringLiteral("ERRORE INTERNO CODICE ") + text::numberInMessage(number) + QStringLiteral(" SU ") + procedure;
-    if (m_ended) {
-        services.journal.record(report + QStringLiteral(" (a programma già terminato)"));
-        return;
-    }
-    // One notice at a time: a failing call hit again and again while it is open would stack
-    // boxes until the program falls over.
-    if (m_fatalNoticeOpen) {
-        services.journal.record(report + QStringLiteral(" (durante un avviso di errore già aperto)"));
-        return;
-    }
-    services.journal.record(report);
-    m_fatalNoticeOpen = true;
-    // Nobody may be at the PC: the notice closes itself and the program ends all the same.
-    services.messages.ShowMessage(
-        MessageCall::endingNotice(QStringLiteral("\r\n") + report + QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ")));
-    m_fatalNoticeOpen = false;
-    endProgram(ProgramEnd::Fatal, report, true);
-}
-
-QString FrmMain::notLoggedInStatus()
-{
-    return QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
-}
-
-void FrmMain::reportNotLoggedIn(const QString& procedure)
-{
-    if (m_ended) {
-        return;
-    }
-    pageparts::setTextColor(PageRejoin->LabelRec[4], QColor(255, 0, 0));
-    PageRejoin->LabelRec[4]->setText(notLoggedInStatus());
-    if (!m_notLoggedIn) {
-        m_notLoggedIn = true;
-        services.journal.record(QStringLiteral("Il software EchoLink non é connesso al server EchoLink (su ") +
-                                procedure + QStringLiteral("): nuovo tentativo al prossimo controllo"));
-    }
-}
-
-void FrmMain::loggedInAgain()
-{
-    if (m_notLoggedIn) {
-        m_notLoggedIn = false;
-        services.journal.record(QStringLiteral("Il software EchoLink é di nuovo connesso al server EchoLink"));
-    }
-}
-
-bool FrmMain::guarded(const QString& procedure, const std::function<void()>& body,
-                      host::NotLoggedInMeans notLoggedIn)
-{
-    try {
-        body();
-        return true;
-    } catch (const host::HostError& e) {
-        if (e.number() == host::errnum::NotLoggedIn && notLoggedIn != host::NotLoggedInMeans::HostGone) {
-            reportNotLoggedIn(procedure);
-        } else if (host::isHostGone(e.number(), notLoggedIn)) {
-            services.journal.record(QStringLiteral("Errore %1 su ").arg(e.number()) + procedure +
-                                    QStringLiteral(": il software EchoLink non risponde"));
-            HostLost();
-        } else {
-            ReportFatalError(procedure, e.number());
-        }
-    } catch (const std::exception&) {
-        ReportFatalError(procedure, unexpectedError);
-    }
-    return false;
-}
-
 void FrmMain::TypeInCaption()
 {
     const QString caption = windowTitle();
     setWindowTitle(QString());
     show();
     centre(); // again, now that the window manager's frame may be known
-    for (qsizetype n = 0; n <= caption.size() && !m_ended; ++n) {
+    for (qsizetype n = 0; n <= caption.size() && !m_engine.hasEnded(); ++n) {
         setWindowTitle(caption.left(n));
         hooks.pause(n == 0 ? firstTypingPauseMs : typingPauseMs);
     }
@@ -668,251 +402,23 @@ void FrmMain::TimerRidIcona_Timer()
     showMinimized();
 }
 
-void FrmMain::setLamp(int lamp, bool on)
-{
-    if (lamp >= 0 && lamp < lampCount) {
-        LabelInfo[std::size_t(lamp)]->setVisible(on);
-    }
-}
-
-bool FrmMain::lampShown(int lamp) const
-{
-    return lamp >= 0 && lamp < lampCount && !LabelInfo[std::size_t(lamp)]->isHidden();
-}
-
-bool FrmMain::ControllaQRZ()
-{
-    const QString callsign = fromHost(EchoL->GetStationSettings()->GetCallsign());
-    const QString suffix = callsign.size() >= 2 ? callsign.right(2) : QString();
-    if (suffix == QStringLiteral("-L") || suffix == QStringLiteral("-R")) {
-        return true;
-    }
-    TimerControllo.stop();
-    TimerRXlocale.stop();
-    TimerRec.stop();
-    services.messages.ShowMessage(MessageCall::endingNotice(
-        QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
-    endProgram(ProgramEnd::Refused, QStringLiteral("la stazione ") + callsign + QStringLiteral(" non é un Link Radio -L o -R"),
-               true);
-    return false;
-}
-
-void FrmMain::HostLost()
-{
-    if (m_hostLost || m_ended) {
-        return; // a second report of the same loss changes nothing
-    }
-    m_hostLost = true;
-    services.journal.record(QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
-                                           "terminato tra 5 secondi"));
-    state.SectionsEnabled = 0;
-    SSTab1->setEnabled(false);
-    for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1,
-                          &TimerOff2, &TimerNP}) {
-        timer->stop();
-    }
-    for (QLabel* label : LblLink) {
-        label->setText(QStringLiteral("-"));
-    }
-    PageRejoin->LabelRec[6]->setText(QStringLiteral("-"));
-    LabelMain[3]->setText(
-        QStringLiteral("Il software EchoLink é stato chiuso oppure é rimasto attivo in memoria in maniera errata:"));
-    LabelMain[5]->setText(QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
-    LabelMain[3]->show();
-    LabelMain[5]->show();
-    Timer5.start();
-    setEnabled(false);
-}
-
-void FrmMain::Timer5_Timer()
-{
-    if (m_ended) {
-        return;
-    }
-    TerminateHostProcesses(services.system);
-    Timer5.stop();
-    endProgram(ProgramEnd::HostGone,
-               QStringLiteral("il software EchoLink é stato chiuso oppure non risponde; i suoi processi sono stati terminati"),
-               false);
-}
-
 void FrmMain::ImagePulsanteMain_Click(int entry)
 {
     if (entry >= 0 && entry <= 3) {
-        OpenSection(entry);
+        m_engine.panel.openPage(entry);
         // Chosen again: the page stays, and the keyboard goes to it as when it opened.
         focusFirstControl(entry);
     } else if (entry == 4) {
-        OpenGuide();
+        m_engine.OpenGuide();
     } else if (entry == 5) {
-        ExitProcedure();
-    }
-}
-
-void FrmMain::OpenGuide()
-{
-    // Without the file or a PDF viewer the shell opens nothing and says nothing: tell where the
-    // guide is, so the user can open it by other means.
-    const QString path = services.programFile(QStringLiteral("Guida_Ponteguard_plx.pdf"));
-    const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QString why;
-    if (!QFileInfo(path).isFile()) {
-        why = QStringLiteral("\r\nLa Guida di Ponteguard non è stata trovata: \r") + where + QStringLiteral(" ");
-    } else if (!services.system.openDocument(path)) {
-        why = QStringLiteral("\r\nNessun programma per file PDF ha aperto la Guida di Ponteguard. ") +
-              QStringLiteral("\rLa Guida si trova in: \r") + where + QStringLiteral(" ");
-    }
-    if (!why.isEmpty()) {
-        services.journal.record(text::displayLineBreaks(why).trimmed());
-        services.messages.ShowMessage(MessageCall::notice(why));
-    }
-}
-
-void FrmMain::ExitProcedure()
-{
-    if (hooks.disableKerchunkSection) {
-        hooks.disableKerchunkSection();
-    }
-    TimerRec.stop();
-    Timer5.stop();
-    QString why = QStringLiteral("uscita richiesta dall'utilizzatore");
-    try {
-        if (EchoL != nullptr) {
-            state.ListenOnlyState = EchoL->GetListenOnly();
-            if (state.ListenOnlyState == 1) {
-                const qint16 reply = services.messages.ShowMessage(MessageCall::question(
-                    QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: ") +
-                    QStringLiteral("\rripristinare il tuo Link togliendo il Listen Only ")));
-                // Only a person's "Si" lifts it; a box closed by the program ending answers nothing.
-                if (reply == replyYes && !m_ended) {
-                    EchoL->SetListenOnly(false);
-                    why += QStringLiteral(", Listen Only tolto");
-                } else if (reply == replyNo) {
-                    why += QStringLiteral(", Listen Only lasciato attivo");
-                }
-            }
-        }
-    } catch (const host::HostError& e) {
-        // The node program no longer answers: there is nothing left to restore; leave anyway.
-        why += QStringLiteral(" (EchoLink non risponde, errore %1)").arg(e.number());
-    }
-    endProgram(ProgramEnd::Normal, why, false);
-}
-
-void FrmMain::closeByProgram(const QString& why)
-{
-    if (m_ended) {
-        return;
-    }
-    endProgram(ProgramEnd::Normal, why, false);
-}
-
-void FrmMain::endProgram(ProgramEnd reason, const QString& why, bool messageShown)
-{
-    if (m_ended) {
-        return;
-    }
-    // An exit that showed nobody a message tells why on standard error as well.
-    if (messageShown) {
-        services.journal.record(exitLine(reason, why));
-    } else {
-        services.journal.recordAndPrint(exitLine(reason, why));
-    }
-    m_ended = true;
-    m_endReason = reason;
-    unload();
-    hide();
-    emit programEnded(static_cast<int>(reason));
-}
-
-void FrmMain::unload()
-{
-    if (m_unloaded) {
-        return;
-    }
-    m_unloaded = true;
-    for (QTimer* timer : {&TimerRidIcona, &Timer5, &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRec,
-                          &TimerRXlocale, &TimerReset, &TimerLO, &TimerOff1, &TimerOff2, &TimerNP}) {
-        timer->stop();
-    }
-    if (EchoL != nullptr) {
-        EchoL->setListener(nullptr);
-        m_releasedMain.push_back(std::move(EchoL));
-        EchoL = std::make_unique<host::ReleasedMainObject>();
-    }
-    if (SettingsWriter != nullptr) {
-        m_releasedSettings.push_back(std::move(SettingsWriter));
-        SettingsWriter = std::make_unique<host::ReleasedStationSettings>();
+        m_engine.ExitProcedure();
     }
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
-    if (!m_ended) {
-        if (m_hostLost) {
-            endProgram(ProgramEnd::HostGone, QStringLiteral("finestra chiusa dopo la perdita del software EchoLink"),
-                       false);
-        } else {
-            // The close box leaves as "Esci" does, listen-only question included.
-            ExitProcedure();
-        }
-    }
+    m_engine.windowClosed();
     event->accept();
-}
-
-template <typename F> void FrmMain::dispatch(const char* event, F&& deliver)
-{
-    if (m_ended) {
-        return;
-    }
-    const auto handlers = m_eventHandlers;
-    for (host::HostEvents* handler : handlers) {
-        if (m_ended || m_hostLost) {
-            return;
-        }
-        // A host call failing inside an event handler follows the window's error policy.
-        guarded(QStringLiteral("EchoL_") + QString::fromLatin1(event), [&] { deliver(*handler); });
-    }
-}
-
-void FrmMain::Closing()
-{
-    HostLost();
-}
-
-void FrmMain::Disconnected(const std::string& sText)
-{
-    dispatch("Disconnected", [&](host::HostEvents& h) { h.Disconnected(sText); });
-}
-
-void FrmMain::Connected(const std::string& sCall, const std::string& sName, const std::string& sAddr)
-{
-    dispatch("Connected", [&](host::HostEvents& h) { h.Connected(sCall, sName, sAddr); });
-}
-
-void FrmMain::RX(bool on)
-{
-    dispatch("RX", [&](host::HostEvents& h) { h.RX(on); });
-}
-
-void FrmMain::PTT(bool on)
-{
-    dispatch("PTT", [&](host::HostEvents& h) { h.PTT(on); });
-}
-
-void FrmMain::TX(bool on)
-{
-    dispatch("TX", [&](host::HostEvents& h) { h.TX(on); });
-}
-
-void FrmMain::CarrierDetect(bool on)
-{
-    dispatch("CarrierDetect", [&](host::HostEvents& h) { h.CarrierDetect(on); });
-}
-
-void FrmMain::ChatTextReceived(const std::string& sText)
-{
-    dispatch("ChatTextReceived", [&](host::HostEvents& h) { h.ChatTextReceived(sText); });
 }
 
 } // namespace pg::core

@@ -6,7 +6,7 @@
 #include <QObject>
 
 namespace pg::core {
-class FrmMain;
+class MainEngine;
 }
 
 namespace pg::link {
@@ -18,7 +18,7 @@ class LinkMonitor : public QObject, public host::HostEvents
 {
     Q_OBJECT
 public:
-    explicit LinkMonitor(core::FrmMain& frm, QObject* parent = nullptr);
+    explicit LinkMonitor(core::MainEngine& mainEngine, QObject* parent = nullptr);
 
     void EchoL_Connected(const QString& sCall);
     void EchoL_Disconnected();
@@ -49,9 +49,12 @@ private:
     void showWarning();
     void hideWarning();
     void setMenuEntry(int entry, bool shown);
+    // A section's own part of opening and locking it; false when it keeps its state.
+    bool openSection(int page);
+    void lockSection(int page);
     void reportChatError(std::int32_t number);
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
     ChatBoardSettings m_chatBoard;
     qint16 m_chatCommandFlag = 0;
     bool m_chatErrorOpen = false;

@@ -1,5 +1,5 @@
+#include "MainWindowFixture.h"
 #include "app/Sections.h"
-#include "sim/SimulatedWorld.h"
 #include "controls/ImageButton.h"
 #include "controls/WindowAccessibility.h"
 #include "controls/WindowPlacement.h"
@@ -11,11 +11,9 @@
 #include "core/pages/TaglinePage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
-
-#include "MainWindowFixture.h"
+#include "sim/SimulatedWorld.h"
 
 #include <QAccessible>
-#include <cstdlib>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +22,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 // These tests drive the real main window, with every section on it, on the screen the offscreen
@@ -55,7 +54,7 @@ protected:
             frm->hide();
         }
     }
-    void installSections() override { sections = app::installSections(*frm, *linkMonitor); }
+    void installSections() override { sections = app::installSections(*program, *linkMonitor, *frm); }
 
     QRect area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -93,7 +92,8 @@ protected:
     QList<QWidget*> expectedTabOrder(int page) const
     {
         QList<QWidget*> order;
-        for (QWidget* entry : frm->ImagePulsanteMain) {
+        for (int i = 0; i < 6; ++i) {
+            QWidget* entry = control(QStringLiteral("ImagePulsanteMain_%1").arg(i));
             if (entry->isVisible() && entry->isEnabled()) {
                 order.append(entry);
             }
@@ -120,9 +120,9 @@ TEST_F(ScreenTest, TheMainWindowOpensWhollyOnTheAvailableAreaWithItsTitleBarOnSc
 {
     startConnected();
     const QRect outer = WindowPlacement::outerRect(frm.get());
-    EXPECT_TRUE(area().contains(outer)) << "area " << area().width() << "x" << area().height() << ", window at "
-                                        << outer.x() << "," << outer.y() << " " << outer.width() << "x"
-                                        << outer.height();
+    EXPECT_TRUE(area().contains(outer))
+        << "area " << area().width() << "x" << area().height() << ", window at " << outer.x() << ","
+        << outer.y() << " " << outer.width() << "x" << outer.height();
     // Centred on the available area.
     EXPECT_LE(std::abs((outer.left() - area().left()) - (area().right() - outer.right())), 1);
     EXPECT_LE(std::abs((outer.top() - area().top()) - (area().bottom() - outer.bottom())), 1);
@@ -138,7 +138,7 @@ TEST_F(ScreenTest, EveryControlOfEveryPageComesIntoViewWhenItHasTheFocus)
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(pageNames[page]);
         frm->ImagePulsanteMain_Click(page);
-        ASSERT_EQ(frm->SSTab1->currentIndex(), page);
+        ASSERT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), page);
         for (QWidget* control : pageOrder(page)) {
             if (!control->isVisible() || !control->isEnabled()) {
                 continue;
@@ -146,7 +146,7 @@ TEST_F(ScreenTest, EveryControlOfEveryPageComesIntoViewWhenItHasTheFocus)
             control->setFocus(Qt::TabFocusReason);
             ASSERT_EQ(QApplication::focusWidget(), control) << nameOf(control).toStdString();
             const QRect onWindow(control->mapTo(frm.get(), QPoint(0, 0)), control->size());
-            QWidget* viewport = frm->PageArea->viewport();
+            QWidget* viewport = this->control<QScrollArea>(QStringLiteral("PageArea"))->viewport();
             const QRect shown(viewport->mapTo(frm.get(), QPoint(0, 0)), viewport->size());
             EXPECT_TRUE(shown.contains(onWindow)) << nameOf(control).toStdString() << " is out of view";
             EXPECT_TRUE(frm->rect().contains(onWindow)) << nameOf(control).toStdString();
@@ -169,8 +169,9 @@ TEST_F(ScreenTest, TabAndShiftTabVisitEveryControlInReadingOrderWithoutATrap)
         }
         // Round the whole window and back to the first menu entry.
         EXPECT_EQ(forward.mid(0, expected.size()), expected);
-        EXPECT_EQ(forward.last(), expected.first()) << "after " << nameOf(expected.last()).toStdString()
-                                                    << " Tab went to " << nameOf(forward.last()).toStdString();
+        EXPECT_EQ(forward.last(), expected.first())
+            << "after " << nameOf(expected.last()).toStdString() << " Tab went to "
+            << nameOf(forward.last()).toStdString();
         QList<QWidget*> backward;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             backward.prepend(press(Qt::Key_Backtab));
@@ -196,9 +197,10 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
                           {3, Qt::Key_Enter, "TxtMinName"},
                           {0, Qt::Key_Return, "TextNomeConf_1"}};
     for (const Case& c : cases) {
-        frm->ImagePulsanteMain[std::size_t(c.entry)]->setFocus(Qt::TabFocusReason);
+        control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(c.entry))
+            ->setFocus(Qt::TabFocusReason);
         press(c.key);
-        EXPECT_EQ(frm->SSTab1->currentIndex(), c.entry);
+        EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), c.entry);
         EXPECT_EQ(nameOf(QApplication::focusWidget()), QString::fromLatin1(c.firstInput));
     }
 
@@ -215,7 +217,8 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
         {1, frm->PageKerchunk->ImagePulsanteKerchunk[3], frm->PageKerchunk->ImagePulsanteKerchunk[2],
          &state.KerchunkActive},
         {2, frm->PageSleep->ImagePulsanteOff[1], frm->PageSleep->ImagePulsanteOff[0], &state.SleepActive},
-        {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4], &state.TaglineActive},
+        {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4],
+         &state.TaglineActive},
     };
     for (const Switch& s : switches) {
         SCOPED_TRACE(pageNames[s.page]);
@@ -247,16 +250,19 @@ TEST_F(ScreenTest, TheMenuMarksThePageShownForTheEyeAndForAScreenReader)
     for (int page : {2, 0, 3, 1}) {
         frm->ImagePulsanteMain_Click(page);
         for (int entry = 0; entry < 4; ++entry) {
-            QWidget* button = frm->ImagePulsanteMain[std::size_t(entry)];
+            QWidget* button =
+                control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(entry));
             QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(button);
             ASSERT_NE(reading, nullptr);
             EXPECT_EQ(bool(reading->state().checked), entry == page) << pageNames[page] << " entry " << entry;
-            EXPECT_EQ(frm->ImagePulsanteMain[std::size_t(entry)]->isChecked(), entry == page);
+            EXPECT_EQ(control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(entry))
+                          ->isChecked(),
+                      entry == page);
         }
     }
     // Clicking the page shown again keeps it marked.
-    frm->ImagePulsanteMain[1]->click();
-    EXPECT_TRUE(frm->ImagePulsanteMain[1]->isChecked());
+    control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_1"))->click();
+    EXPECT_TRUE(control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_1"))->isChecked());
 }
 
 TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
@@ -274,10 +280,12 @@ TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
         ASSERT_NE(reading, nullptr);
         EXPECT_FALSE(reading->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(control).toStdString();
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->PageTagline->TxtLabelName[1])->text(QAccessible::Name),
-              QStringLiteral("Riga 1 del Name"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->PageRejoin->TextNomeConf[1])->text(QAccessible::Name),
-              QStringLiteral("Minuti tra un controllo e l'altro"));
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(frm->PageTagline->TxtLabelName[1])->text(QAccessible::Name),
+        QStringLiteral("Riga 1 del Name"));
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(frm->PageRejoin->TextNomeConf[1])->text(QAccessible::Name),
+        QStringLiteral("Minuti tra un controllo e l'altro"));
 }
 
 TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)

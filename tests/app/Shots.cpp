@@ -3,7 +3,6 @@
 // the paths a user takes and grabs the whole screen, window frames included, at each step.
 
 #include "app/Sections.h"
-#include "sim/SimulatedWorld.h"
 #include "controls/ImageButton.h"
 #include "controls/WindowAccessibility.h"
 #include "controls/WindowPlacement.h"
@@ -12,21 +11,24 @@
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
-#include "sim/SimulatedSystemServices.h"
 #include "core/Start.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
+#include "link/LinkMonitor.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeDriver.h"
 #include "sim/SimulatedNodeWindow.h"
-#include "link/LinkMonitor.h"
+#include "sim/SimulatedSystemServices.h"
+#include "sim/SimulatedWorld.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,13 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <deque>
 
@@ -166,7 +165,8 @@ int main(int argc, char* argv[])
     world.start(QString(), messages);
     sim::SimulatedNode& node = world.node();
     core::Journal journal(clock, dataDir.path());
-    core::Services services{world.hostFactory(), clock, messages, world.systemServices(), dataDir.path(), journal};
+    core::Services services{world.hostFactory(),    clock,          messages,
+                            world.systemServices(), dataDir.path(), journal};
     core::SharedState state;
 
     {
@@ -174,12 +174,14 @@ int main(int argc, char* argv[])
         opz.open(QIODevice::WriteOnly);
         opz.write("1\r\n1\r\n1\r\n0\r\n");
     }
-    core::FrmMain frm(services, state);
-    link::LinkMonitor linkMonitor(frm);
-    const auto sections = app::installSections(frm, linkMonitor);
-    frm.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"), [&world] { world.showWindow(); });
+    core::MainEngine program(services, state);
+    core::FrmMain frm(program);
+    link::LinkMonitor linkMonitor(program);
+    const auto sections = app::installSections(program, linkMonitor, frm);
+    frm.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
+                        [&world] { world.showWindow(); });
     frm.hooks.pause = [](int) {};
-    frm.hooks.runStartWindow = [&] {
+    program.hooks.runStartWindow = [&] {
         core::Start start(services, state, &frm);
         start.TimerAvvioSoft.stop();
         start.show();
@@ -193,11 +195,11 @@ int main(int argc, char* argv[])
         start.TimerRit_Timer();
     };
     frm.Form_Load();
-    if (frm.hasEnded()) {
+    if (program.hasEnded()) {
         std::fprintf(stderr, "the start-up ended the program\n");
         return 1;
     }
-    frm.TimerControllo.stop(); // the shots decide when the link is checked
+    program.TimerControllo.stop(); // the shots decide when the link is checked
     settle(600);
 
     const char* const pages[4] = {"rejoin", "kerchunk", "sleep", "tagline"};
@@ -280,7 +282,8 @@ int main(int argc, char* argv[])
     type(kerchunk.TextMin[1], QStringLiteral("40"));
     type(kerchunk.TextMin[2], QStringLiteral("5"));
     shot(QStringLiteral("page-kerchunk-unsaved-marks"));
-    messages.expect({"kerchunk-threshold-range", "kerchunk-listen-only-range", "kerchunk-reset-after-listen-only"});
+    messages.expect(
+        {"kerchunk-threshold-range", "kerchunk-listen-only-range", "kerchunk-reset-after-listen-only"});
     kerchunk.ImagePulsanteKerchunk[0]->click();
     type(kerchunk.TextMin[2], QStringLiteral("40"));
     messages.expect({"kerchunk-reset-range", "kerchunk-reset-after-listen-only-again"});
@@ -391,25 +394,27 @@ int main(int argc, char* argv[])
     // Messages that end the program: shown as the program shows them, one after the other.
     messages.expect({"start-internal-error"});
     {
-        core::MessageCall call =
-            core::MessageCall::notice(QStringLiteral("\r\nErrore interno codice 429 su TimerAvvioSoft_Timer "));
+        core::MessageCall call = core::MessageCall::notice(
+            QStringLiteral("\r\nErrore interno codice 429 su TimerAvvioSoft_Timer "));
         call.fatal = true;
         messages.ShowMessage(call);
     }
     messages.expect({"voice-file-missing"});
-    messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
-                                                   QStringLiteral("\rQuesto programma verrà terminato. ")));
+    messages.ShowMessage(
+        core::MessageCall::notice(QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
+                                  QStringLiteral("\rQuesto programma verrà terminato. ")));
     messages.expect({"callsign-refused"});
-    messages.ShowMessage(core::MessageCall::notice(
-        QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
+    messages.ShowMessage(core::MessageCall::notice(QStringLiteral(
+        "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
     messages.expect({"simulated-node-ini-warning"});
     messages.ShowMessage(core::MessageCall::notice(
-        QStringLiteral("\r\nsimulated-node.ini: la riga 3 non è valida e non è stata letta."), QStringLiteral("Nodo simulato")));
+        QStringLiteral("\r\nsimulated-node.ini: la riga 3 non è valida e non è stata letta."),
+        QStringLiteral("Nodo simulato")));
 
     // The host lost: the window's notice, before the program ends.
-    frm.HostLost();
+    program.HostLost();
     shot(QStringLiteral("host-lost-notice"));
-    frm.Timer5.stop();
+    program.Timer5.stop();
     frm.setEnabled(true);
 
     // "Esci" with the node in listen-only: the question, then the program ends.

@@ -1,5 +1,9 @@
 // Nobody at the PC: the whole program starts on damaged or unreadable files with the real message
 // boxes, on the simulated world's virtual clock, and guards the node without a single click.
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "SteppedRealTime.h"
+#include "TestFiles.h"
 #include "app/Sections.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
@@ -10,11 +14,6 @@
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/VirtualClock.h"
-
-#include "LocalTime.h"
-#include "RecordingSystemServices.h"
-#include "SteppedRealTime.h"
-#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +34,7 @@ sim::SimulatedNodeSetup nodeSetup()
     sim::SimulatedNodeSetup setup;
     setup.callsign = "QX1GG-L";
     setup.conferences = {"*TEST*", "*ITALINK*"}; // the second, Rejoin's default
-    for (int i = 1; i <= 12; ++i) { // the start-up's probe reads ten entries
+    for (int i = 1; i <= 12; ++i) {              // the start-up's probe reads ten entries
         setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
     }
     return setup;
@@ -70,15 +69,17 @@ struct UnattendedWorld
         sections.clear();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
     }
 
     void start()
     {
         // As the program does before anything that can show a box is made.
         messages.holdUntilStarted();
-        frm = std::make_unique<core::FrmMain>(services, state);
-        linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
-        sections = app::installSections(*frm, *linkMonitor);
+        program = std::make_unique<core::MainEngine>(services, state);
+        frm = std::make_unique<core::FrmMain>(*program);
+        linkMonitor = std::make_unique<link::LinkMonitor>(*program);
+        sections = app::installSections(*program, *linkMonitor, *frm);
         clock.setMax();
         frm->Form_Load();
     }
@@ -111,6 +112,7 @@ struct UnattendedWorld
     core::Journal journal{clock};
     core::Services services{hostFactory, clock, messages, system, QString(), journal};
     core::SharedState state;
+    std::unique_ptr<core::MainEngine> program;
     std::unique_ptr<core::FrmMain> frm;
     std::unique_ptr<link::LinkMonitor> linkMonitor;
     std::vector<std::unique_ptr<QObject>> sections;
@@ -131,7 +133,8 @@ TEST(UnattendedStart, DamagedOrUnreadableFilesNeverHoldTheStartUpOrTheSwitchOff)
         {"damaged ponte_kc.dat and ponte_cb.dat",
          [](UnattendedWorld& w) {
              putFile(w.dataDir.filePath(QStringLiteral("ponte_kc.dat")), "\x01\x02\x03\r\n\xff\r\n");
-             putFile(w.dataDir.filePath(QStringLiteral("ponte_cb.dat")), "QX1GG-L\r\n<<non un nominativo>>\r\n");
+             putFile(w.dataDir.filePath(QStringLiteral("ponte_cb.dat")),
+                     "QX1GG-L\r\n<<non un nominativo>>\r\n");
          },
          2, true},
         {"unreadable opz.dat",
@@ -152,20 +155,22 @@ TEST(UnattendedStart, DamagedOrUnreadableFilesNeverHoldTheStartUpOrTheSwitchOff)
         UnattendedWorld world;
         c.spoil(world);
         world.start();
-        ASSERT_FALSE(world.frm->hasEnded());
+        ASSERT_FALSE(world.program->hasEnded());
         const QStringList started = world.linesWith(QStringLiteral("Avvio completato"));
         ASSERT_EQ(started.size(), 1);
         EXPECT_TRUE(started[0].contains(QStringLiteral(" 10:00:"))) << qPrintable(started[0]);
-        EXPECT_TRUE(world.frm->TimerRec.isActive());
-        EXPECT_TRUE(world.frm->TimerOff1.isActive()) << "Sleep restored";
+        EXPECT_TRUE(world.program->TimerRec.isActive());
+        EXPECT_TRUE(world.program->TimerOff1.isActive()) << "Sleep restored";
 
         world.runUntil(10, 6);
-        const QStringList switchOff = world.linesWith(QStringLiteral("Sleep: inizio della procedura di spegnimento"));
+        const QStringList switchOff =
+            world.linesWith(QStringLiteral("Sleep: inizio della procedura di spegnimento"));
         ASSERT_EQ(switchOff.size(), c.sleepOn ? 1 : 0);
         if (c.sleepOn) {
             EXPECT_TRUE(switchOff[0].contains(QStringLiteral(" 10:05:00"))) << qPrintable(switchOff[0]);
         }
-        const QStringList closed = world.linesWith(QStringLiteral("(chiuso da solo dopo 60 secondi: \"OK\")"));
+        const QStringList closed =
+            world.linesWith(QStringLiteral("(chiuso da solo dopo 60 secondi: \"OK\")"));
         if (c.notices >= 0) {
             EXPECT_EQ(closed.size(), c.notices);
         } else {

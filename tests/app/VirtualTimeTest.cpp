@@ -1,5 +1,10 @@
 // The whole program on the simulated world's virtual clock: its timers decide the same at every
 // speed.
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "ScriptedMessages.h"
+#include "SteppedRealTime.h"
+#include "TestFiles.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
 #include "core/Services.h"
@@ -13,12 +18,6 @@
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeDriver.h"
 #include "sim/VirtualClock.h"
-
-#include "LocalTime.h"
-#include "RecordingSystemServices.h"
-#include "ScriptedMessages.h"
-#include "SteppedRealTime.h"
-#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +39,11 @@ struct Speed
     test::RunSpeed run;
     bool paused;
 };
-const Speed speeds[] = {{{"1x", 1}, false},       {{"600x", 600}, false}, {{"3600x", 3600}, false},
-                        {{"max", 0}, false},       {{"paused", 0}, true}};
+const Speed speeds[] = {{{"1x", 1}, false},
+                        {{"600x", 600}, false},
+                        {{"3600x", 3600}, false},
+                        {{"max", 0}, false},
+                        {{"paused", 0}, true}};
 
 sim::SimulatedNodeSetup nodeSetup()
 {
@@ -132,6 +134,7 @@ struct KerchunkWorld : VirtualWorld
     {
         linkMonitor.reset();
         frm.reset();
+        program.reset();
     }
 
     bool startProgram()
@@ -139,15 +142,18 @@ struct KerchunkWorld : VirtualWorld
         putFile(programDir.filePath(QStringLiteral("fv/MSG_OFF.WAV")), QByteArray(64, '\x80'));
         putFile(dataDir.filePath(QStringLiteral("ponte_kc.dat")), "3\r\n5\r\n10\r\n"); // threshold 3 s
         putFile(dataDir.filePath(QStringLiteral("opz.dat")), "1\r\n0\r\n0\r\n0\r\n");
-        frm = std::make_unique<core::FrmMain>(services, state);
-        linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
-        section = std::make_unique<kerchunk::KerchunkSection>(*frm);
-        frm->hooks.runStartWindow = [] {};
+        program = std::make_unique<core::MainEngine>(services, state);
+        frm = std::make_unique<core::FrmMain>(*program);
+        linkMonitor = std::make_unique<link::LinkMonitor>(*program);
+        section = std::make_unique<kerchunk::KerchunkSection>(*program, *frm->PageKerchunk);
+        program->hooks.runStartWindow = [] {};
         frm->hooks.pause = [](int) {};
         state.ProgramTitle = QStringLiteral("Ponteguard v1.2.2022");
         frm->Form_Load();
-        return !frm->hasEnded() && node.stationConnects("*TEST*") && state.SectionsEnabled == 1;
+        return !program->hasEnded() && node.stationConnects("*TEST*") && state.SectionsEnabled == 1;
     }
+
+    std::unique_ptr<core::MainEngine> program;
 
     std::unique_ptr<core::FrmMain> frm;
     std::unique_ptr<link::LinkMonitor> linkMonitor;
@@ -175,7 +181,7 @@ TEST(VirtualTime, ReceivesJustUnderAndJustOverTheKerchunkThresholdAreDecidedAlik
                 world.pass(seconds(6));
             }
             EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
-            EXPECT_EQ(world.frm->TimerLO.isActive(), c.kerchunk);
+            EXPECT_EQ(world.program->TimerLO.isActive(), c.kerchunk);
             world.clock.pause();
         }
     }
@@ -201,7 +207,7 @@ void expectCounted(KerchunkWorld& world, const WholeSecondsCase& c)
         (std::array<qint16, 3>{series.LocalRxSeconds[1], series.LocalRxSeconds[2], series.LocalRxSeconds[3]}),
         (std::array<qint16, 3>{c.counted, c.counted, c.counted}));
     EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
-    EXPECT_EQ(world.frm->TimerLO.isActive(), c.kerchunk);
+    EXPECT_EQ(world.program->TimerLO.isActive(), c.kerchunk);
 }
 
 } // namespace
@@ -266,7 +272,8 @@ TEST(VirtualTime, TheCaptionTypingPauseLastsItsDesignTime)
 {
     KerchunkWorld world(Speed{{"max", 0}, false});
     ASSERT_TRUE(world.startProgram());
-    core::FrmMain probe(world.services, world.state); // its own pause, on the virtual clock
+    core::MainEngine probeProgram(world.services, world.state);
+    core::FrmMain probe(probeProgram); // its own pause, on the virtual clock
     world.clock.setMax();
     const auto before = world.clock.now();
     probe.hooks.pause(350);

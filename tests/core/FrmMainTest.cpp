@@ -1,11 +1,10 @@
+#include "MainWindowFixture.h"
 #include "controls/ImageButton.h"
 #include "core/ClockDisplay.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
 #include "core/pages/RejoinPage.h"
 #include "host/HostError.h"
-
-#include "MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +23,14 @@ class FrmMainTest : public test::MainWindowFixture
 {
 };
 
-const QString notLoggedIn = QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
+const QString notLoggedIn = QStringLiteral(
+    "Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 
 const QString fatal(const char* number, const char* procedure)
 {
-    return QStringLiteral("\r\nERRORE INTERNO CODICE ") + QString::fromLatin1(number) + QStringLiteral(" SU ") +
-           QString::fromLatin1(procedure) + QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ");
+    return QStringLiteral("\r\nERRORE INTERNO CODICE ") + QString::fromLatin1(number) +
+           QStringLiteral(" SU ") + QString::fromLatin1(procedure) +
+           QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ");
 }
 
 } // namespace
@@ -43,19 +44,20 @@ TEST_F(FrmMainTest, AStartFillsThePanelsAndTypesTheCaption)
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("Ponteguard v1.2.2022 "));
     EXPECT_EQ(typedCaptionSteps, frm->windowTitle().size() + 1);
     EXPECT_EQ(state.StationCallsign, QStringLiteral("QX1GG-L"));
-    EXPECT_EQ(frm->LblLink[0]->text(), QStringLiteral("QX1GG-L"));
-    EXPECT_EQ(frm->LblLink[1]->text(), QStringLiteral("Link di prova"));
-    EXPECT_EQ(frm->LblLink[2]->text(), QStringLiteral("Collina"));
-    EXPECT_EQ(frm->LblData[0]->text(), QStringLiteral("14:20"));
-    EXPECT_EQ(frm->LblData[2]->text(), QStringLiteral("11 Dic."));
-    EXPECT_EQ(frm->LblData[2]->toolTip(), QStringLiteral(" Venerdì 11 Dicembre 2026 "));
-    EXPECT_EQ(frm->LabelMain[8]->text(), QStringLiteral("Sezione Ponte_Rejoin"));
-    EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
-    EXPECT_TRUE(frm->TimerControllo.isActive());
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampBusy));
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampDisconnected)) << "the first link check finds no connection";
-    EXPECT_FALSE(frm->lampShown(0));
+    EXPECT_EQ(label(QStringLiteral("LblLink_0"))->text(), QStringLiteral("QX1GG-L"));
+    EXPECT_EQ(label(QStringLiteral("LblLink_1"))->text(), QStringLiteral("Link di prova"));
+    EXPECT_EQ(label(QStringLiteral("LblLink_2"))->text(), QStringLiteral("Collina"));
+    EXPECT_EQ(label(QStringLiteral("LblData_0"))->text(), QStringLiteral("14:20"));
+    EXPECT_EQ(label(QStringLiteral("LblData_2"))->text(), QStringLiteral("11 Dic."));
+    EXPECT_EQ(label(QStringLiteral("LblData_2"))->toolTip(), QStringLiteral(" Venerdì 11 Dicembre 2026 "));
+    EXPECT_EQ(label(QStringLiteral("LabelMain_8"))->text(), QStringLiteral("Sezione Ponte_Rejoin"));
+    EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 0);
+    EXPECT_TRUE(program->TimerControllo.isActive());
+    EXPECT_TRUE(program->lampShown(core::MainState::lampListenOnly));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampBusy));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampDisconnected))
+        << "the first link check finds no connection";
+    EXPECT_FALSE(program->lampShown(0));
     EXPECT_TRUE(QFile::exists(dataDir.filePath(QStringLiteral("opz.dat"))));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
@@ -64,7 +66,7 @@ TEST_F(FrmMainTest, TheListenOnlyLampNeedsExactlyOne)
 {
     putVoiceFile();
     ASSERT_TRUE(startProgram());
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_FALSE(program->lampShown(core::MainState::lampListenOnly));
 }
 
 TEST_F(FrmMainTest, OnlyLinksAndRepeatersAreAccepted)
@@ -84,23 +86,26 @@ TEST_F(FrmMainTest, OnlyLinksAndRepeatersAreAccepted)
         EXPECT_EQ(startProgram(), c.accepted) << c.callsign;
         if (!c.accepted) {
             ASSERT_EQ(messages.shown().size(), 1) << c.callsign;
-            EXPECT_EQ(messages.shown()[0].MsgBody,
-                      QStringLiteral("\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R"));
-            EXPECT_EQ(frm->endReason(), ProgramEnd::Refused);
+            EXPECT_EQ(
+                messages.shown()[0].MsgBody,
+                QStringLiteral(
+                    "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R"));
+            EXPECT_EQ(program->endReason(), ProgramEnd::Refused);
             EXPECT_EQ(programEndedSignals, 1);
-            EXPECT_FALSE(frm->TimerControllo.isActive());
+            EXPECT_FALSE(program->TimerControllo.isActive());
         }
     }
 }
 
 TEST_F(FrmMainTest, QuitOnTheStartWindowEndsBeforeAnyHostObject)
 {
-    frm = std::make_unique<core::FrmMain>(services, state);
-    frm->hooks.runStartWindow = [this] { state.QuitRequested = 1; };
+    program = std::make_unique<core::MainEngine>(services, state);
+    frm = std::make_unique<core::FrmMain>(*program);
+    program->hooks.runStartWindow = [this] { state.QuitRequested = 1; };
     frm->Form_Load();
-    EXPECT_TRUE(frm->hasEnded());
-    EXPECT_EQ(frm->endReason(), ProgramEnd::QuitAtStart);
-    EXPECT_EQ(frm->EchoL, nullptr);
+    EXPECT_TRUE(program->hasEnded());
+    EXPECT_EQ(program->endReason(), ProgramEnd::QuitAtStart);
+    EXPECT_EQ(program->EchoL, nullptr);
 }
 
 TEST_F(FrmMainTest, AMissingOrEmptyVoiceFileEndsTheStart)
@@ -114,7 +119,7 @@ TEST_F(FrmMainTest, AMissingOrEmptyVoiceFileEndsTheStart)
     EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. \r"
                                                           "Questo programma verrà terminato. "));
     EXPECT_FALSE(QFile::exists(empty.fileName())) << "the empty file is removed";
-    EXPECT_EQ(frm->endReason(), ProgramEnd::Refused);
+    EXPECT_EQ(program->endReason(), ProgramEnd::Refused);
 }
 
 TEST_F(FrmMainTest, AMissingVoiceFolderIsAFatalErrorOfTheLoading)
@@ -123,7 +128,7 @@ TEST_F(FrmMainTest, AMissingVoiceFolderIsAFatalErrorOfTheLoading)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 76", "Form_Load"));
     EXPECT_TRUE(messages.shown()[0].fatal) << "drawn with the error icon";
-    EXPECT_EQ(frm->endReason(), ProgramEnd::Fatal);
+    EXPECT_EQ(program->endReason(), ProgramEnd::Fatal);
 }
 
 TEST_F(FrmMainTest, HostErrorsDuringTheLoading)
@@ -143,10 +148,10 @@ TEST_F(FrmMainTest, HostErrorsDuringTheLoading)
         node.clearFaults();
         node.injectFault("GetLocation", c.number, 1);
         EXPECT_FALSE(startProgram()) << c.name;
-        EXPECT_EQ(frm->isHostLost(), c.lost) << c.name;
+        EXPECT_EQ(program->isHostLost(), c.lost) << c.name;
         if (c.lost) {
             EXPECT_TRUE(messages.shown().isEmpty()) << c.name;
-            EXPECT_TRUE(frm->Timer5.isActive()) << c.name;
+            EXPECT_TRUE(program->Timer5.isActive()) << c.name;
         } else {
             ASSERT_EQ(messages.shown().size(), 1) << c.name;
             EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 5", "Form_Load")) << c.name;
@@ -159,26 +164,28 @@ TEST_F(FrmMainTest, HostLostTwiceLeavesTheSameStateAndEndsOnce)
     putVoiceFile();
     ASSERT_TRUE(startProgram());
     node.closeProgram(); // raises Closing
-    EXPECT_TRUE(frm->isHostLost());
-    frm->HostLost();
+    EXPECT_TRUE(program->isHostLost());
+    program->HostLost();
     EXPECT_FALSE(frm->isEnabled());
-    EXPECT_FALSE(frm->SSTab1->isEnabled());
+    EXPECT_FALSE(control<QTabWidget>(QStringLiteral("SSTab1"))->isEnabled());
     EXPECT_EQ(state.SectionsEnabled, 0);
-    for (QLabel* label : frm->LblLink) {
-        EXPECT_EQ(label->text(), QStringLiteral("-"));
+    for (int field = 0; field < 3; ++field) {
+        EXPECT_EQ(label(QStringLiteral("LblLink_%1").arg(field))->text(), QStringLiteral("-"));
     }
-    EXPECT_EQ(frm->PageRejoin->LabelRec[6]->text(), QStringLiteral("-"));
-    EXPECT_EQ(frm->LabelMain[3]->text(), QStringLiteral("Il software EchoLink é stato chiuso oppure é rimasto attivo "
-                                                        "in memoria in maniera errata:"));
-    EXPECT_EQ(frm->LabelMain[5]->text(), QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
-    EXPECT_FALSE(frm->TimerControllo.isActive());
-    EXPECT_FALSE(frm->TimerRec.isActive());
-    EXPECT_TRUE(frm->Timer5.isActive());
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::NextCheck), QStringLiteral("-"));
+    EXPECT_EQ(label(QStringLiteral("LabelMain_3"))->text(),
+              QStringLiteral("Il software EchoLink é stato chiuso oppure é rimasto attivo "
+                             "in memoria in maniera errata:"));
+    EXPECT_EQ(label(QStringLiteral("LabelMain_5"))->text(),
+              QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
+    EXPECT_FALSE(program->TimerControllo.isActive());
+    EXPECT_FALSE(program->TimerRec.isActive());
+    EXPECT_TRUE(program->Timer5.isActive());
     EXPECT_EQ(programEndedSignals, 0);
 
-    frm->Timer5_Timer();
-    frm->HostLost();
-    frm->Timer5_Timer();
+    program->Timer5_Timer();
+    program->HostLost();
+    program->Timer5_Timer();
     EXPECT_EQ(programEndedSignals, 1);
     EXPECT_EQ(lastExitCode, int(ProgramEnd::HostGone));
     EXPECT_EQ(system.terminated, QStringList{QStringLiteral("echolink.exe")});
@@ -193,10 +200,10 @@ TEST_F(FrmMainTest, ChoosingASectionShowsOnlyThatPage)
                                   "Sezione Ponte_Tagline"};
     for (int page : {2, 2, 3, 1, 0}) {
         frm->OpenSection(page);
-        EXPECT_EQ(frm->SSTab1->currentIndex(), page);
-        EXPECT_EQ(frm->LabelMain[8]->text(), QString::fromUtf8(titles[page]));
+        EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), page);
+        EXPECT_EQ(label(QStringLiteral("LabelMain_8"))->text(), QString::fromUtf8(titles[page]));
         for (int other = 0; other < 4; ++other) {
-            EXPECT_EQ(frm->SSTab1->isTabEnabled(other), other == page);
+            EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->isTabEnabled(other), other == page);
         }
     }
 }
@@ -217,17 +224,18 @@ TEST_F(FrmMainTest, ExitAsksAboutListenOnlyOnlyWhenItIsOn)
         node.setListenOnlyByUser(c.listenOnly);
         ASSERT_TRUE(startProgram());
         messages.reply(c.reply);
-        frm->ImagePulsanteMain[5]->click();
+        control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_5"))->click();
         ASSERT_EQ(messages.shown().size(), c.questions);
         if (c.questions == 1) {
-            EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: "
-                                                                  "\rripristinare il tuo Link togliendo il Listen Only "));
+            EXPECT_EQ(messages.shown()[0].MsgBody,
+                      QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: "
+                                     "\rripristinare il tuo Link togliendo il Listen Only "));
             EXPECT_EQ(messages.shown()[0].MsgKind, 5);
             EXPECT_EQ(messages.shown()[0].MsgButtons, 1);
         }
         EXPECT_EQ(node.state().listenOnly, c.listenOnlyAfter);
-        EXPECT_EQ(frm->endReason(), ProgramEnd::Normal);
-        EXPECT_TRUE(frm->hasEnded());
+        EXPECT_EQ(program->endReason(), ProgramEnd::Normal);
+        EXPECT_TRUE(program->hasEnded());
     }
 }
 
@@ -239,18 +247,20 @@ TEST_F(FrmMainTest, GuideAndMinimiseOption)
     opz.write("0\r\n0\r\n0\r\n1\r\n");
     opz.close();
     ASSERT_TRUE(startProgram());
-    EXPECT_TRUE(frm->TimerRidIcona.isActive());
+    EXPECT_TRUE(control<QTimer>(QStringLiteral("TimerRidIcona"))->isActive());
     frm->TimerRidIcona_Timer();
-    EXPECT_FALSE(frm->TimerRidIcona.isActive());
+    EXPECT_FALSE(control<QTimer>(QStringLiteral("TimerRidIcona"))->isActive());
     EXPECT_TRUE(frm->isMinimized());
 
     QFile guide(programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf")));
     ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
     guide.close();
-    frm->ImagePulsanteMain[4]->captionLabel()->setEnabled(true);
-    frm->ImagePulsanteMain[4]->click();
-    EXPECT_EQ(system.openedDocuments, QStringList{programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf"))});
-    EXPECT_EQ(frm->ImagePulsanteMain[4]->toolTip(), QStringLiteral(" Guida all'utilizzo (file PDF) "));
+    control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_4"))->captionLabel()->setEnabled(true);
+    control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_4"))->click();
+    EXPECT_EQ(system.openedDocuments,
+              QStringList{programDir.filePath(QStringLiteral("Guida_Ponteguard_plx.pdf"))});
+    EXPECT_EQ(control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_4"))->toolTip(),
+              QStringLiteral(" Guida all'utilizzo (file PDF) "));
 }
 
 TEST_F(FrmMainTest, ANodeNotYetLoggedInDuringTheLoadingIsNotGone)
@@ -258,12 +268,12 @@ TEST_F(FrmMainTest, ANodeNotYetLoggedInDuringTheLoadingIsNotGone)
     putVoiceFile();
     node.injectFault("GetCallsign", host::errnum::NotLoggedIn, 0);
     EXPECT_TRUE(startProgram());
-    EXPECT_FALSE(frm->isHostLost());
-    EXPECT_FALSE(frm->Timer5.isActive());
+    EXPECT_FALSE(program->isHostLost());
+    EXPECT_FALSE(program->Timer5.isActive());
     EXPECT_TRUE(system.terminated.isEmpty()) << "the node program is never ended for this number";
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), notLoggedIn);
-    EXPECT_EQ(frm->LblLink[2]->text(), QString()) << "the step that failed is left out";
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::Link), notLoggedIn);
+    EXPECT_EQ(label(QStringLiteral("LblLink_2"))->text(), QString()) << "the step that failed is left out";
     EXPECT_TRUE(journal.contains(QStringLiteral("non é connesso al server EchoLink")));
 }
 
@@ -275,15 +285,15 @@ TEST_F(FrmMainTest, AnAnswerGivenAfterTheProgramEndedTouchesNoHostObject)
     ASSERT_TRUE(startProgram());
     messages.whileOpen([this] {
         node.closeProgram();
-        frm->Timer5_Timer();
+        program->Timer5_Timer();
     });
     messages.reply(core::replyYes);
-    frm->ImagePulsanteMain[5]->click();
+    control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_5"))->click();
     EXPECT_EQ(programEndedSignals, 1);
     EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::HostGone));
     // Whatever still runs finds stand-ins that fail as a gone host does.
-    EXPECT_THROW(frm->EchoL->GetListenOnly(), host::HostError);
-    EXPECT_THROW(frm->SettingsWriter->GetName(), host::HostError);
+    EXPECT_THROW(program->EchoL->GetListenOnly(), host::HostError);
+    EXPECT_THROW(program->SettingsWriter->GetName(), host::HostError);
 }
 
 // A start-up notice waits for nobody: the loading ends first, then the notice opens; the host
@@ -297,9 +307,10 @@ TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeEndsTheProgramOnce)
     opz.close();
     bool loadedFirst = false;
     messages.whileOpen([this, &loadedFirst] {
-        loadedFirst = journal.contains(QStringLiteral("Avvio completato")) && frm->TimerControllo.isActive();
+        loadedFirst =
+            journal.contains(QStringLiteral("Avvio completato")) && program->TimerControllo.isActive();
         node.closeProgram();
-        frm->Timer5_Timer();
+        program->Timer5_Timer();
     });
     EXPECT_FALSE(startProgram());
     EXPECT_TRUE(loadedFirst);
@@ -307,7 +318,7 @@ TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeEndsTheProgramOnce)
     EXPECT_TRUE(messages.shown()[0].closesItself);
     EXPECT_EQ(programEndedSignals, 1);
     EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::HostGone));
-    EXPECT_FALSE(frm->TimerControllo.isActive());
+    EXPECT_FALSE(program->TimerControllo.isActive());
 }
 
 TEST_F(FrmMainTest, TheCloseBoxLeavesAsExitDoes)
@@ -329,8 +340,8 @@ TEST_F(FrmMainTest, OneFatalNoticeAtATime)
     putVoiceFile();
     ASSERT_TRUE(startProgram());
     // A second error while the first notice is open goes to the journal, not into a box on top.
-    messages.whileOpen([this] { frm->ReportFatalError(QStringLiteral("TimerNP_Timer"), 5); });
-    frm->ReportFatalError(QStringLiteral("TimerRec_Timer"), 7);
+    messages.whileOpen([this] { program->ReportFatalError(QStringLiteral("TimerNP_Timer"), 5); });
+    program->ReportFatalError(QStringLiteral("TimerRec_Timer"), 7);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgBody, fatal(" 7", "TimerRec_Timer"));
     EXPECT_TRUE(journal.contains(QStringLiteral("ERRORE INTERNO CODICE  5 SU TimerNP_Timer")));
@@ -343,15 +354,15 @@ TEST_F(FrmMainTest, EveryEndIsJournaledWithItsExitCode)
     struct Case
     {
         const char* name;
-        std::function<void(FrmMain&)> end;
+        std::function<void(core::MainEngine&)> end;
         ProgramEnd reason;
     };
     const Case cases[] = {
-        {"Esci", [](FrmMain& f) { f.ExitProcedure(); }, ProgramEnd::Normal},
-        {"fatal", [](FrmMain& f) { f.ReportFatalError(QStringLiteral("TimerRec_Timer"), 7); },
+        {"Esci", [](core::MainEngine& f) { f.ExitProcedure(); }, ProgramEnd::Normal},
+        {"fatal", [](core::MainEngine& f) { f.ReportFatalError(QStringLiteral("TimerRec_Timer"), 7); },
          ProgramEnd::Fatal},
         {"host gone",
-         [this](FrmMain& f) {
+         [this](core::MainEngine& f) {
              node.closeProgram();
              f.Timer5_Timer();
          },
@@ -360,7 +371,7 @@ TEST_F(FrmMainTest, EveryEndIsJournaledWithItsExitCode)
     for (const Case& c : cases) {
         putVoiceFile();
         ASSERT_TRUE(startProgram()) << c.name;
-        c.end(*frm);
+        c.end(*program);
         EXPECT_EQ(lastExitCode, static_cast<int>(c.reason)) << c.name;
         EXPECT_TRUE(journal.lines().last().contains(
             QStringLiteral("Ponteguard terminato (codice di uscita %1)").arg(static_cast<int>(c.reason))))
@@ -407,7 +418,7 @@ TEST_F(FrmMainTest, AGuideThatCannotOpenSaysWhereItIs)
             EXPECT_TRUE(body.contains(QDir::toNativeSeparators(path))) << body.toStdString();
         }
     }
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
 }
 
 TEST(DateTexts, ShortCaptionAndLongToolTip)

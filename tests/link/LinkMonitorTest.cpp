@@ -36,11 +36,31 @@ protected:
 
     bool menuShown(int entry) const
     {
-        return !frm->ImagePulsanteMain[std::size_t(entry)]->isHidden() &&
-               frm->LabelPulsMain[std::size_t(entry)]->isEnabled();
+        return !control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(entry))
+                    ->isHidden() &&
+               label(QStringLiteral("LabelPulsMain_%1").arg(entry))->isEnabled();
     }
-    bool warningShown() const { return !frm->LabelMain[3]->isHidden() && !frm->LabelMain[5]->isHidden(); }
+    bool warningShown() const
+    {
+        return !label(QStringLiteral("LabelMain_3"))->isHidden() &&
+               !label(QStringLiteral("LabelMain_5"))->isHidden();
+    }
     std::vector<std::string> chat() const { return node.state().chat; }
+
+    // The sections' own part of opening and locking, counted.
+    void installSections() override
+    {
+        for (int page = 1; page <= 3; ++page) {
+            program->hooks.enableSection[std::size_t(page)] = [this, page] {
+                ++opened[std::size_t(page)];
+                return !(page == 1 && refuseKerchunk);
+            };
+            program->hooks.disableSection[std::size_t(page)] = [this, page] { ++locked[std::size_t(page)]; };
+        }
+    }
+    std::array<int, 4> opened{};
+    std::array<int, 4> locked{};
+    bool refuseKerchunk = false;
 };
 
 } // namespace
@@ -54,23 +74,23 @@ TEST_F(LinkMonitorTest, AConnectionReleasesTheSectionsAndGreetsFifteenSecondsLat
     EXPECT_FALSE(menuShown(1));
 
     node.stationConnects("*TEST*");
-    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(),
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::Link),
               QStringLiteral("Il tuo Link Radio è connesso con *TEST*"));
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_FALSE(program->lampShown(core::MainState::lampDisconnected));
     EXPECT_FALSE(warningShown());
     for (int entry = 1; entry <= 3; ++entry) {
         EXPECT_TRUE(menuShown(entry)) << entry;
     }
     EXPECT_EQ(state.SectionsEnabled, 1);
-    EXPECT_TRUE(frm->TimerNP.isActive());
-    EXPECT_TRUE(frm->TimerMsgConnesso.isActive());
+    EXPECT_EQ(opened[3], 1) << "the Tagline section opens";
+    EXPECT_TRUE(program->TimerMsgConnesso.isActive());
     EXPECT_TRUE(chat().empty());
 
     setTime(14, 20);
-    frm->TimerMsgConnesso.stop(); // the tick stops its own timer; drive it directly
+    program->TimerMsgConnesso.stop(); // the tick stops its own timer; drive it directly
     linkMonitor->TimerMsgConnesso_Timer();
     EXPECT_EQ(chat(), std::vector<std::string>{"Buon pomeriggio a tutti - Link Radio attivo e connesso."});
-    EXPECT_FALSE(frm->TimerMsgConnesso.isActive());
+    EXPECT_FALSE(program->TimerMsgConnesso.isActive());
 }
 
 TEST_F(LinkMonitorTest, OnlyLinksAndRepeatersGreet)
@@ -78,7 +98,7 @@ TEST_F(LinkMonitorTest, OnlyLinksAndRepeatersGreet)
     ASSERT_TRUE(startProgram());
     state.StationCallsign = QStringLiteral("QX1GG-l");
     node.stationConnects("*TEST*");
-    EXPECT_FALSE(frm->TimerMsgConnesso.isActive());
+    EXPECT_FALSE(program->TimerMsgConnesso.isActive());
 }
 
 TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
@@ -92,10 +112,10 @@ TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
 
     state.SleepHold = 1;
     node.dropLink();
-    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), QStringLiteral("DISCONNESSO"));
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::Link), QStringLiteral("DISCONNESSO"));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampDisconnected));
     EXPECT_EQ(state.RejoinMinuteCount, 0);
-    EXPECT_EQ(frm->PageRejoin->LabelRec[6]->text(),
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::NextCheck),
               QStringLiteral("Mancano 3 minuti al prossimo controllo Rejoin sulla Conferenza indicata"));
     EXPECT_TRUE(menuShown(1)) << "held by Sleep: the sections stay as they are";
     EXPECT_FALSE(warningShown());
@@ -105,7 +125,7 @@ TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
     EXPECT_FALSE(menuShown(2));
     EXPECT_FALSE(menuShown(3));
     EXPECT_TRUE(warningShown());
-    EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 0);
 
     state.SleepHold = 0;
     node.stationConnects("*TEST*");
@@ -113,7 +133,7 @@ TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
     node.dropLink();
     EXPECT_FALSE(menuShown(1));
     EXPECT_TRUE(warningShown());
-    EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 0);
     EXPECT_EQ(state.SectionsEnabled, 0);
 }
 
@@ -127,9 +147,9 @@ TEST_F(LinkMonitorTest, ThePeriodicCheckFollowsTheHostAndKeepsTheTaglineCount)
     node.setBusyByUser(true);
     linkMonitor->TimerControllo_Timer();
     EXPECT_EQ(state.TaglineMinuteCount, 2) << "a running Tagline timer is not restarted";
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampBusy));
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampListenOnly));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampBusy));
+    EXPECT_FALSE(program->lampShown(core::MainState::lampDisconnected));
 }
 
 TEST_F(LinkMonitorTest, NoConnectionShowsTheLampWithoutAnEvent)
@@ -139,19 +159,19 @@ TEST_F(LinkMonitorTest, NoConnectionShowsTheLampWithoutAnEvent)
     state.TaglineActive = 1;
     node.stationConnects("*TEST*");
     linkMonitor->TimerControllo_Timer();
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_FALSE(program->lampShown(core::MainState::lampDisconnected));
 
     // The link drops and the event is lost on the way.
-    frm->EchoL->setListener(nullptr);
+    program->EchoL->setListener(nullptr);
     node.dropLink();
     linkMonitor->TimerControllo_Timer();
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampDisconnected));
     EXPECT_FALSE(menuShown(3));
 
     // Connected again, still without an event: only the Kerchunk release shows the Tagline entry.
     node.stationConnects("*TEST*");
     linkMonitor->TimerControllo_Timer();
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampDisconnected));
+    EXPECT_FALSE(program->lampShown(core::MainState::lampDisconnected));
     EXPECT_FALSE(menuShown(3));
 }
 
@@ -160,7 +180,7 @@ TEST_F(LinkMonitorTest, ThePeriodicCheckErrorClasses)
     ASSERT_TRUE(startProgram());
     node.injectFault("GetBusy", host::errnum::RemoteMachineUnavailable);
     linkMonitor->TimerControllo_Timer();
-    EXPECT_TRUE(frm->isHostLost());
+    EXPECT_TRUE(program->isHostLost());
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
@@ -173,7 +193,7 @@ TEST_F(LinkMonitorTest, AnotherErrorInThePeriodicCheckIsFatal)
     EXPECT_EQ(messages.shown()[0].MsgBody,
               QStringLiteral("\r\nERRORE INTERNO CODICE  13 SU TimerControllo_Timer "
                              "\rPONTEGUARD VERRA' TERMINATO. "));
-    EXPECT_TRUE(frm->hasEnded());
+    EXPECT_TRUE(program->hasEnded());
 }
 
 TEST_F(LinkMonitorTest, ANodeNotLoggedInIsAPassingStateOfThePeriodicCheck)
@@ -183,10 +203,10 @@ TEST_F(LinkMonitorTest, ANodeNotLoggedInIsAPassingStateOfThePeriodicCheck)
     linkMonitor->TimerControllo_Timer();
     linkMonitor->TimerControllo_Timer();
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_FALSE(frm->isHostLost());
-    EXPECT_FALSE(frm->hasEnded());
-    EXPECT_TRUE(frm->TimerControllo.isActive());
-    EXPECT_EQ(frm->PageRejoin->LabelRec[4]->text(), notLoggedIn);
+    EXPECT_FALSE(program->isHostLost());
+    EXPECT_FALSE(program->hasEnded());
+    EXPECT_TRUE(program->TimerControllo.isActive());
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::Link), notLoggedIn);
     EXPECT_EQ(journal.lines().filter(QStringLiteral("non é connesso al server EchoLink")).size(), 1);
 
     node.stationConnects("*TEST*"); // the next tick, and the node back on the server
@@ -233,11 +253,11 @@ TEST_F(LinkMonitorTest, ChatCommandsOnTheAddressedNode)
     };
     for (const Case& c : cases) {
         node.setListenOnlyByUser(c.listenOnlyBefore);
-        frm->TimerTestoChat.stop();
+        program->TimerTestoChat.stop();
         const std::size_t posted = chat().size();
         node.receiveChat(c.line);
         EXPECT_EQ(node.state().listenOnly, c.listenOnlyAfter) << c.line;
-        EXPECT_EQ(frm->TimerTestoChat.isActive(), c.reply != nullptr) << c.line;
+        EXPECT_EQ(program->TimerTestoChat.isActive(), c.reply != nullptr) << c.line;
         if (c.reply != nullptr) {
             EXPECT_EQ(chat().size(), posted) << "the reply waits a second";
             linkMonitor->TimerTestoChat_Timer();
@@ -255,13 +275,13 @@ TEST_F(LinkMonitorTest, ChatCommandsAreIgnoredElsewhereOrWithoutConnection)
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     node.receiveChat("QX2BBB-L>MLOQX2DD-L");
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(frm->TimerTestoChat.isActive());
+    EXPECT_FALSE(program->TimerTestoChat.isActive());
 
     state.StationCallsign = QStringLiteral("QX2DD-R");
     node.dropLink();
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(frm->TimerTestoChat.isActive());
+    EXPECT_FALSE(program->TimerTestoChat.isActive());
 }
 
 TEST_F(LinkMonitorTest, AChatErrorIsShownAndTheReplyStillGoesOut)
@@ -274,27 +294,32 @@ TEST_F(LinkMonitorTest, AChatErrorIsShownAndTheReplyStillGoesOut)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgBody,
               QStringLiteral("\r\nERRORE INTERNO CODICE  5\rnella routine ChatBoard "));
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
     linkMonitor->TimerTestoChat_Timer();
     EXPECT_EQ(chat().back(), "LOA");
 }
 
-TEST_F(LinkMonitorTest, ALinkLossDoesNotStrandAListenOnlyProcedure)
+TEST_F(LinkMonitorTest, TheSectionsAreOpenedAndLockedThroughTheirGates)
 {
     ASSERT_TRUE(startProgram());
-    state.KerchunkActive = 1;
+    state.KerchunkActive = state.SleepActive = state.TaglineActive = 1;
+    opened = {};
     node.stationConnects("*TEST*");
-    frm->TimerLO.start(); // a procedure is under way
-    frm->TimerReset.start();
+    EXPECT_EQ(opened, (std::array<int, 4>{0, 1, 1, 1}));
+    locked = {};
     node.dropLink();
+    EXPECT_EQ(locked, (std::array<int, 4>{0, 1, 1, 1}));
     EXPECT_EQ(state.SectionsEnabled, 0);
-    EXPECT_FALSE(menuShown(1));
-    EXPECT_FALSE(frm->TimerReset.isActive());
-    EXPECT_TRUE(frm->TimerLO.isActive()) << "its minutes still lift listen-only at their end";
+    EXPECT_EQ(program->panel.currentPage(), 0);
 
-    node.stationConnects("*TEST*");
-    EXPECT_TRUE(frm->TimerLO.isActive());
+    // A section kept as it is by a procedure under way leaves the menu and the warning as they are.
+    refuseKerchunk = true;
+    ASSERT_FALSE(menuShown(1));
+    ASSERT_TRUE(warningShown());
+    linkMonitor->EnableKerchunkSection();
     EXPECT_EQ(state.SectionsEnabled, 1);
+    EXPECT_FALSE(menuShown(1));
+    EXPECT_TRUE(warningShown());
 }
 
 TEST_F(LinkMonitorTest, AnUnreadableAllowListObeysNobodyAndSaysSo)
@@ -316,7 +341,7 @@ TEST_F(LinkMonitorTest, AnUnreadableAllowListObeysNobodyAndSaysSo)
     node.stationConnects("*TEST*");
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(frm->TimerTestoChat.isActive());
+    EXPECT_FALSE(program->TimerTestoChat.isActive());
     QFile file(QDir(dataDir.path()).filePath(QStringLiteral("ponte_cb.dat")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
@@ -367,7 +392,7 @@ TEST_F(LinkMonitorTest, AChatNoticeAnsweredAfterTheControlClientLeftBreaksNothin
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgBody,
               QStringLiteral("\r\nERRORE INTERNO CODICE  5\rnella routine ChatBoard "));
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
 
     QLocalSocket next;
     next.connectToServer(name);

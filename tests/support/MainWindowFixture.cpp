@@ -17,6 +17,7 @@ MainWindowFixture::~MainWindowFixture()
 {
     linkMonitor.reset();
     frm.reset();
+    program.reset();
 }
 
 sim::SimulatedNodeSetup MainWindowFixture::nodeSetup()
@@ -41,12 +42,13 @@ void MainWindowFixture::putVoiceFile()
 
 bool MainWindowFixture::startProgram()
 {
-    frm = std::make_unique<core::FrmMain>(services, state);
-    linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
+    program = std::make_unique<core::MainEngine>(services, state);
+    frm = std::make_unique<core::FrmMain>(*program);
+    linkMonitor = std::make_unique<link::LinkMonitor>(*program);
     installSections();
-    frm->hooks.runStartWindow = [] {};
+    program->hooks.runStartWindow = [] {};
     frm->hooks.pause = [this](int) { ++typedCaptionSteps; };
-    QObject::connect(frm.get(), &core::FrmMain::programEnded, [this](int code) {
+    QObject::connect(program.get(), &core::MainEngine::programEnded, [this](int code) {
         ++programEndedSignals;
         lastExitCode = code;
     });
@@ -54,7 +56,12 @@ bool MainWindowFixture::startProgram()
     frm->Form_Load();
     // The application's loop begins: the notices the start-up kept are shown now.
     showKeptNotices();
-    return !frm->hasEnded() && !frm->isHostLost();
+    return !program->hasEnded() && !program->isHostLost();
+}
+
+QLabel* MainWindowFixture::label(const QString& name) const
+{
+    return control<QLabel>(name);
 }
 
 void MainWindowFixture::showKeptNotices()

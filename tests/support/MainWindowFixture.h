@@ -1,18 +1,18 @@
 #pragma once
 
+#include "LocalTime.h"
+#include "RecordingSystemServices.h"
+#include "ScriptedMessages.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "host/Clock.h"
+#include "link/LinkMonitor.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
-#include "link/LinkMonitor.h"
 
-#include "LocalTime.h"
-#include "RecordingSystemServices.h"
-#include "ScriptedMessages.h"
-
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,6 +37,9 @@ protected:
     void putVoiceFile();
     // Builds the window and runs its start-up; false when the start-up ended the program.
     bool startProgram();
+    // A control of the main window, by its name.
+    template <typename T = QWidget> T* control(const QString& name) const { return frm->findChild<T*>(name); }
+    QLabel* label(const QString& name) const;
     // Runs what the start-up left for the application's loop: the notices it kept.
     void showKeptNotices();
     void setTime(int hour, int minute, int second = 0);
@@ -53,6 +56,7 @@ protected:
     core::Journal journal{clock};
     core::Services services{hostFactory, clock, messages, system, QString(), journal};
     core::SharedState state;
+    std::unique_ptr<core::MainEngine> program;
     std::unique_ptr<core::FrmMain> frm;
     std::unique_ptr<link::LinkMonitor> linkMonitor;
     int programEndedSignals = 0;

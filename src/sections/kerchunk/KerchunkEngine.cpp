@@ -1,8 +1,8 @@
 #include "sections/kerchunk/KerchunkEngine.h"
 
 #include "controls/ImageButton.h"
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
 #include "core/pages/KerchunkPage.h"
@@ -20,27 +20,27 @@
 
 namespace pg::kerchunk {
 
-KerchunkEngine::KerchunkEngine(core::FrmMain& frm, const KerchunkSettings& settings, QString logPath,
-                               QObject* parent)
-    : QObject(parent), m_frm(frm), m_settings(settings), m_logPath(std::move(logPath))
+KerchunkEngine::KerchunkEngine(core::MainEngine& mainEngine, core::KerchunkPage& page,
+                               const KerchunkSettings& settings, QString logPath, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_page(page), m_settings(settings), m_logPath(std::move(logPath))
 {
-    connect(&frm.TimerRXlocale, &QTimer::timeout, this, &KerchunkEngine::TimerRXlocale_Timer);
-    connect(&frm.TimerReset, &QTimer::timeout, this, &KerchunkEngine::TimerReset_Timer);
-    connect(&frm.TimerLO, &QTimer::timeout, this, &KerchunkEngine::TimerLO_Timer);
+    connect(&mainEngine.TimerRXlocale, &QTimer::timeout, this, &KerchunkEngine::TimerRXlocale_Timer);
+    connect(&mainEngine.TimerReset, &QTimer::timeout, this, &KerchunkEngine::TimerReset_Timer);
+    connect(&mainEngine.TimerLO, &QTimer::timeout, this, &KerchunkEngine::TimerLO_Timer);
 }
 
 core::KerchunkPage& KerchunkEngine::page()
 {
-    return *m_frm.PageKerchunk;
+    return m_page;
 }
 
 void KerchunkEngine::lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden)
 {
     for (int lamp : shown) {
-        m_frm.setLamp(lamp, true);
+        m_main.setLamp(lamp, true);
     }
     for (int lamp : hidden) {
-        m_frm.setLamp(lamp, false);
+        m_main.setLamp(lamp, false);
     }
 }
 
@@ -64,7 +64,7 @@ void KerchunkEngine::EchoL_PTT(bool bPTT)
 
 void KerchunkEngine::EchoL_CarrierDetect(bool bCD)
 {
-    if (m_frm.state.SectionsEnabled != 1) {
+    if (m_main.state.SectionsEnabled != 1) {
         return;
     }
     if (bCD) {
@@ -76,35 +76,35 @@ void KerchunkEngine::EchoL_CarrierDetect(bool bCD)
 
 void KerchunkEngine::EchoL_TX(bool bTX)
 {
-    const core::SharedState& s = m_frm.state;
+    const core::SharedState& s = m_main.state;
     if (s.SectionsEnabled != 1) {
         return;
     }
     core::KerchunkPage& p = page();
     if (bTX) {
         lamps({2, 3}, {0, 1});
-        if (s.KerchunkActive != 1 || m_frm.TimerLO.isActive()) {
+        if (s.KerchunkActive != 1 || m_main.TimerLO.isActive()) {
             return; // during a procedure, or with the section off, receives are not counted
         }
         if (m_series.receiveBegins()) {
             view::setDurationsIdle(p);
             p.LabelKerchunk[view::resetProgress]->setText(texts::minutesPassed(text::numberInMessage(0)));
-            m_frm.TimerReset.start(); // a new series counts its reset time from its own first receive
+            m_main.TimerReset.start(); // a new series counts its reset time from its own first receive
             view::setButtonShown(p, view::saveButton, false);
             view::setInputsEnabled(p, false);
-        } else if (!m_frm.TimerReset.isActive()) {
+        } else if (!m_main.TimerReset.isActive()) {
             // A series interrupted by a link loss goes on: so does its reset time, so that it can
             // still run out.
-            m_frm.TimerReset.start();
+            m_main.TimerReset.start();
         }
-        m_frm.TimerRXlocale.start();
+        m_main.TimerRXlocale.start();
         return;
     }
     lamps({}, {2, 3});
     if (s.KerchunkActive != 1) {
         return;
     }
-    m_frm.TimerRXlocale.stop();
+    m_main.TimerRXlocale.stop();
     if (m_series.receiveEnds()) {
         ControllaRXlocali();
     }
@@ -112,7 +112,7 @@ void KerchunkEngine::EchoL_TX(bool bTX)
 
 void KerchunkEngine::TimerRXlocale_Timer()
 {
-    m_frm.guarded(QStringLiteral("TimerRXlocale_Timer"), [this] {
+    m_main.guarded(QStringLiteral("TimerRXlocale_Timer"), [this] {
         const int n = m_series.secondPassed();
         if (n >= 1 && n <= LocalRxSeries::seriesLength) {
             page().LabelKerchunk[std::size_t(view::firstDuration + n - 1)]->setText(
@@ -123,7 +123,7 @@ void KerchunkEngine::TimerRXlocale_Timer()
 
 void KerchunkEngine::TimerReset_Timer()
 {
-    m_frm.guarded(QStringLiteral("TimerReset_Timer"), [this] {
+    m_main.guarded(QStringLiteral("TimerReset_Timer"), [this] {
         core::KerchunkPage& p = page();
         const bool reached = m_series.resetMinutePassed(m_settings.DetectionResetMinutes);
         if (!reached) {
@@ -132,13 +132,13 @@ void KerchunkEngine::TimerReset_Timer()
             return;
         }
         p.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
-        m_frm.TimerReset.stop();
-        if (!m_frm.TimerLO.isActive()) {
+        m_main.TimerReset.stop();
+        if (!m_main.TimerLO.isActive()) {
             if (m_series.LocalRxCount > 0) {
                 // Else the operator would find no trace of the receives that brought nothing.
-                m_frm.services.journal.record(texts::seriesDropped(m_series.LocalRxCount,
-                                                                   durationsText(m_series.LocalRxCount),
-                                                                   m_settings.DetectionResetMinutes));
+                m_main.services.journal.record(texts::seriesDropped(m_series.LocalRxCount,
+                                                                    durationsText(m_series.LocalRxCount),
+                                                                    m_settings.DetectionResetMinutes));
             }
             m_series.clear();
             view::setDurationsIdle(p);
@@ -150,7 +150,7 @@ void KerchunkEngine::TimerReset_Timer()
 
 void KerchunkEngine::TimerLO_Timer()
 {
-    m_frm.guarded(QStringLiteral("TimerLO_Timer"), [this] {
+    m_main.guarded(QStringLiteral("TimerLO_Timer"), [this] {
         core::KerchunkPage& p = page();
         if (!m_liftPending) {
             const bool usedUp = m_series.listenOnlyMinutePassed(m_settings.ListenOnlyMinutes);
@@ -162,18 +162,18 @@ void KerchunkEngine::TimerLO_Timer()
         }
         const std::int32_t error = liftListenOnly();
         if (error != 0) {
-            m_frm.services.journal.record(QStringLiteral("Kerchunk: impossibile togliere il Listen Only "
-                                                         "(errore %1): nuovo tentativo tra un minuto")
-                                              .arg(error));
+            m_main.services.journal.record(QStringLiteral("Kerchunk: impossibile togliere il Listen Only "
+                                                          "(errore %1): nuovo tentativo tra un minuto")
+                                               .arg(error));
             return;
         }
-        m_frm.setLamp(core::FrmMain::lampListenOnly, false);
-        if (m_frm.state.KerchunkActive != 1) {
+        m_main.setLamp(core::MainState::lampListenOnly, false);
+        if (m_main.state.KerchunkActive != 1) {
             // Switched off meanwhile: its page is already as the switch left it.
-            m_frm.services.journal.record(QStringLiteral("Kerchunk: Listen Only tolto"));
+            m_main.services.journal.record(QStringLiteral("Kerchunk: Listen Only tolto"));
             return;
         }
-        m_frm.services.journal.record(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto"));
+        m_main.services.journal.record(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto"));
         view::setDurationsIdle(p);
         m_series.clear();
         view::setStatusLines(p, QString(), QString());
@@ -187,9 +187,9 @@ void KerchunkEngine::TimerLO_Timer()
 
 std::int32_t KerchunkEngine::liftListenOnly()
 {
-    m_frm.TimerLO.stop();
+    m_main.TimerLO.stop();
     try {
-        m_frm.EchoL->SetListenOnly(false);
+        m_main.EchoL->SetListenOnly(false);
     } catch (const host::HostError& e) {
         if (host::isHostGone(e.number())) {
             throw;
@@ -197,7 +197,7 @@ std::int32_t KerchunkEngine::liftListenOnly()
         // Given up here, the node would stay in listen-only for good: the minute timer goes on
         // and tries again.
         m_liftPending = true;
-        m_frm.TimerLO.start();
+        m_main.TimerLO.start();
         return e.number();
     }
     m_liftPending = false;
@@ -206,14 +206,14 @@ std::int32_t KerchunkEngine::liftListenOnly()
 
 void KerchunkEngine::ControllaRXlocali()
 {
-    core::SharedState& s = m_frm.state;
+    core::SharedState& s = m_main.state;
     if (s.SectionsEnabled == 0) {
         return;
     }
-    const QString date = logDate(m_frm.services.now().date());
+    const QString date = logDate(m_main.services.now().date());
     if (!m_series.allShorterThan(m_settings.KerchunkThreshold)) {
         // Not a kerchunk series: nothing shown, nothing logged; the journal says why.
-        m_frm.services.journal.record(
+        m_main.services.journal.record(
             texts::seriesNotShort(durationsText(LocalRxSeries::seriesLength), m_settings.KerchunkThreshold));
         return;
     }
@@ -221,30 +221,32 @@ void KerchunkEngine::ControllaRXlocali()
     m_logError.clear();
     // Every error here ends the program with this procedure's name, the host's included.
     try {
-        s.ListenOnlyState = m_frm.EchoL->GetListenOnly();
+        s.ListenOnlyState = m_main.EchoL->GetListenOnly();
         const QString detected = texts::seriesDetected(text::numberInMessage(m_settings.KerchunkThreshold));
         if (s.ListenOnlyState != 0) {
-            m_frm.services.journal.record(
-                QStringLiteral("Kerchunk: tre RX Locali brevi, procedura non avviata: il Link é già in Listen Only"));
+            m_main.services.journal.record(QStringLiteral(
+                "Kerchunk: tre RX Locali brevi, procedura non avviata: il Link é già in Listen Only"));
             view::setStatusLines(p, detected, texts::procedureNotStarted());
             appendLogRecord(false, date);
         } else {
             p.ImageKerchunk->show();
-            view::setStatusLines(p, detected,
-                                 texts::procedureStarted(text::numberInMessage(m_settings.ListenOnlyMinutes)));
-            m_frm.EchoL->SetListenOnly(true);
+            view::setStatusLines(
+                p, detected, texts::procedureStarted(text::numberInMessage(m_settings.ListenOnlyMinutes)));
+            m_main.EchoL->SetListenOnly(true);
             m_liftPending = false;
-            m_frm.services.journal.record(QStringLiteral("Kerchunk: tre RX Locali brevi (%1, %2, %3 sec.): Listen Only "
-                                                         "per %4 min.")
-                                              .arg(m_series.LocalRxSeconds[1])
-                                              .arg(m_series.LocalRxSeconds[2])
-                                              .arg(m_series.LocalRxSeconds[3])
-                                              .arg(m_settings.ListenOnlyMinutes));
-            m_frm.setLamp(core::FrmMain::lampListenOnly, true);
+            m_main.services.journal.record(
+                QStringLiteral("Kerchunk: tre RX Locali brevi (%1, %2, %3 sec.): Listen Only "
+                               "per %4 min.")
+                    .arg(m_series.LocalRxSeconds[1])
+                    .arg(m_series.LocalRxSeconds[2])
+                    .arg(m_series.LocalRxSeconds[3])
+                    .arg(m_settings.ListenOnlyMinutes));
+            m_main.setLamp(core::MainState::lampListenOnly, true);
             appendLogRecord(true, date);
             m_series.ListenOnlyMinuteCount = 0;
-            p.LabelKerchunk[view::listenOnlyProgress]->setText(texts::minutesPassed(text::numberInMessage(0)));
-            m_frm.TimerLO.start();
+            p.LabelKerchunk[view::listenOnlyProgress]->setText(
+                texts::minutesPassed(text::numberInMessage(0)));
+            m_main.TimerLO.start();
             view::setInputsEnabled(p, false);
             view::setButtonShown(p, view::saveButton, false);
             view::setButtonShown(p, view::resetButton, false);
@@ -255,21 +257,21 @@ void KerchunkEngine::ControllaRXlocali()
             // A passing state: no procedure this time, and nothing on the page claims one.
             p.ImageKerchunk->hide();
             view::setStatusLines(p, QString(), QString());
-            m_frm.reportNotLoggedIn(QStringLiteral("ControllaRXlocali"));
-            m_frm.services.journal.record(
-                QStringLiteral("Kerchunk: tre RX Locali brevi, procedura non avviata: EchoLink non é connesso al server"));
+            m_main.reportNotLoggedIn(QStringLiteral("ControllaRXlocali"));
+            m_main.services.journal.record(QStringLiteral(
+                "Kerchunk: tre RX Locali brevi, procedura non avviata: EchoLink non é connesso al server"));
             return;
         }
-        m_frm.ReportFatalError(QStringLiteral("ControllaRXlocali"), e.number());
+        m_main.ReportFatalError(QStringLiteral("ControllaRXlocali"), e.number());
         return;
     } catch (const std::exception&) {
-        m_frm.ReportFatalError(QStringLiteral("ControllaRXlocali"), core::FrmMain::unexpectedError);
+        m_main.ReportFatalError(QStringLiteral("ControllaRXlocali"), core::MainEngine::unexpectedError);
         return;
     }
     // Reported only now: the procedure, already under way, must not wait for the message's "OK".
     if (!m_logError.isEmpty()) {
-        m_frm.services.journal.record(texts::logNotWritten(m_logError));
-        m_frm.services.messages.ShowMessage(core::MessageCall::programNotice(
+        m_main.services.journal.record(texts::logNotWritten(m_logError));
+        m_main.services.messages.ShowMessage(core::MessageCall::programNotice(
             QStringLiteral("\r\n") + texts::logNotWritten(m_logError), texts::sectionTitle()));
     }
 }
@@ -287,11 +289,12 @@ void KerchunkEngine::appendLogRecord(bool started, const QString& date)
 {
     RecordValues values;
     values.date = date;
-    values.time = text::hhmmss(m_frm.services.now());
+    values.time = text::hhmmss(m_main.services.now());
     values.thresholdSeconds = m_settings.KerchunkThreshold;
     values.durations = {m_series.LocalRxSeconds[1], m_series.LocalRxSeconds[2], m_series.LocalRxSeconds[3]};
     values.listenOnlyMinutes = m_settings.ListenOnlyMinutes;
-    m_logError = appendRecord(m_logPath, logRecord(started ? RecordKind::Started : RecordKind::NotStarted, values));
+    m_logError =
+        appendRecord(m_logPath, logRecord(started ? RecordKind::Started : RecordKind::NotStarted, values));
 }
 
 } // namespace pg::kerchunk

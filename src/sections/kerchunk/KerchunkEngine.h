@@ -9,7 +9,7 @@
 #include <functional>
 
 namespace pg::core {
-class FrmMain;
+class MainEngine;
 class KerchunkPage;
 } // namespace pg::core
 
@@ -24,8 +24,8 @@ class KerchunkEngine : public QObject, public host::HostEvents
 {
     Q_OBJECT
 public:
-    KerchunkEngine(core::FrmMain& frm, const KerchunkSettings& settings, QString logPath,
-                   QObject* parent = nullptr);
+    KerchunkEngine(core::MainEngine& mainEngine, core::KerchunkPage& page, const KerchunkSettings& settings,
+                   QString logPath, QObject* parent = nullptr);
 
     void EchoL_RX(bool bRX);
     void EchoL_PTT(bool bPTT);
@@ -60,11 +60,12 @@ private:
     void lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden);
     core::KerchunkPage& page();
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
+    core::KerchunkPage& m_page;
     const KerchunkSettings& m_settings;
     QString m_logPath;
     LocalRxSeries m_series;
-    QString m_logError; // a record that could not be written, reported once the evaluation is done
+    QString m_logError;         // a record that could not be written, reported once the evaluation is done
     bool m_liftPending = false; // listen-only could not be lifted at the end: tried each minute
 };
 

@@ -3,8 +3,8 @@
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/FileNotices.h"
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/ReplacedValues.h"
 #include "core/SharedState.h"
@@ -27,14 +27,16 @@ namespace {
 const QString clickProcedure = QStringLiteral("ImagePulsanteKerchunk_Click");
 }
 
-KerchunkSection::KerchunkSection(core::FrmMain& frm, QObject* parent)
-    : QObject(parent), m_frm(frm), m_engine(frm, m_settings, frm.services.dataFile(texts::logFileName()))
+KerchunkSection::KerchunkSection(core::MainEngine& mainEngine, core::KerchunkPage& page, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_page(page),
+      m_engine(mainEngine, page, m_settings, mainEngine.services.dataFile(texts::logFileName()))
 {
     showViewer = [](VisualLog& viewer) { viewer.exec(); };
-    frm.addEventHandler(&m_engine);
-    frm.hooks.loadKerchunkSettings = [this] { LoadKerchunkSettings(); };
-    frm.hooks.restoreSection[1] = [this](bool on) { on ? switchOn() : switchOff(); };
-    core::KerchunkPage& page = *frm.PageKerchunk;
+    mainEngine.addEventHandler(&m_engine);
+    mainEngine.hooks.loadKerchunkSettings = [this] { LoadKerchunkSettings(); };
+    mainEngine.hooks.restoreSection[1] = [this](bool on) { on ? switchOn() : switchOff(); };
+    mainEngine.hooks.enableSection[1] = [this] { return open(); };
+    mainEngine.hooks.disableSection[1] = [this] { lock(); };
     for (int i = 0; i < static_cast<int>(page.ImagePulsanteKerchunk.size()); ++i) {
         connect(page.ImagePulsanteKerchunk[std::size_t(i)], &QAbstractButton::clicked, this,
                 [this, i] { ImagePulsanteKerchunk_Click(i); });
@@ -47,7 +49,7 @@ KerchunkSection::KerchunkSection(core::FrmMain& frm, QObject* parent)
 
 QString KerchunkSection::settingsPath() const
 {
-    return m_frm.services.dataFile(texts::settingsFileName());
+    return m_main.services.dataFile(texts::settingsFileName());
 }
 
 QString KerchunkSection::logPath() const
@@ -57,18 +59,44 @@ QString KerchunkSection::logPath() const
 
 void KerchunkSection::notice(const QString& text)
 {
-    m_frm.services.messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\n") + text, texts::sectionTitle()));
+    m_main.services.messages.ShowMessage(
+        core::MessageCall::notice(QStringLiteral("\r\n") + text, texts::sectionTitle()));
+}
+
+bool KerchunkSection::open()
+{
+    if (m_main.TimerLO.isActive()) {
+        return false; // a listen-only procedure is running: its page stays as it is
+    }
+    m_page.ImagePulsanteKerchunk[0]->show();
+    m_page.ImagePulsanteKerchunk[4]->show();
+    m_page.ImagePulsanteKerchunk[1]->hide();
+    for (QLineEdit* input : m_page.TextMin) {
+        input->setEnabled(true);
+    }
+    m_page.ImageKerchunk->hide();
+    m_page.LabelKerchunk[11]->clear();
+    m_page.LabelKerchunk[12]->clear();
+    return true;
+}
+
+void KerchunkSection::lock()
+{
+    // A listen-only procedure already under way runs to its end: stopping its minutes here would
+    // leave the node in listen-only for good once the link is back.
+    m_main.TimerReset.stop();
+    m_main.TimerRXlocale.stop();
 }
 
 void KerchunkSection::LoadKerchunkSettings()
 {
     const SettingsLoad load = loadSettingsFile(settingsPath());
-    core::journalReplacedValues(m_frm.services.journal, texts::settingsFileName(), load.replaced);
+    core::journalReplacedValues(m_main.services.journal, texts::settingsFileName(), load.replaced);
     if (!load.notice.isEmpty()) {
-        core::fileNotice(m_frm.services, load.notice, texts::sectionTitle());
+        core::fileNotice(m_main.services, load.notice, texts::sectionTitle());
     }
     m_settings = load.settings;
-    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    core::KerchunkPage& page = m_page;
     page.TextMin[0]->setText(text::numberAsText(m_settings.KerchunkThreshold));
     page.TextMin[1]->setText(text::numberAsText(m_settings.ListenOnlyMinutes));
     page.TextMin[2]->setText(text::numberAsText(m_settings.DetectionResetMinutes));
@@ -110,13 +138,13 @@ void KerchunkSection::ImagePulsanteKerchunk_Click(int element)
 
 void KerchunkSection::TextMin_Change(int element)
 {
-    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    core::KerchunkPage& page = m_page;
     core::markChanged(page.TextMin[std::size_t(element)], page.ImagePulsanteKerchunk[view::saveButton]);
 }
 
 void KerchunkSection::switchOn()
 {
-    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    core::KerchunkPage& page = m_page;
     // The picture that stays shows first, so that the keyboard focus can pass to it.
     view::setButtonShown(page, view::switchOffPicture, true);
     view::setButtonShown(page, view::switchOnPicture, false);
@@ -125,13 +153,13 @@ void KerchunkSection::switchOn()
     view::setButtonShown(page, view::saveButton, true);
     view::setButtonShown(page, view::resetButton, true);
     view::setButtonShown(page, view::cancelButton, false);
-    m_frm.state.KerchunkActive = 1;
-    m_frm.SaveOptions();
+    m_main.state.KerchunkActive = 1;
+    m_main.SaveOptions();
 }
 
 void KerchunkSection::switchOff()
 {
-    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    core::KerchunkPage& page = m_page;
     view::setButtonShown(page, view::switchOnPicture, true);
     view::setButtonShown(page, view::switchOffPicture, false);
     view::setSentenceEnabled(page, false);
@@ -139,10 +167,10 @@ void KerchunkSection::switchOff()
     view::setButtonShown(page, view::saveButton, false);
     view::setButtonShown(page, view::resetButton, false);
     view::setButtonShown(page, view::cancelButton, false);
-    m_frm.state.KerchunkActive = 0;
-    m_frm.SaveOptions();
-    m_frm.TimerReset.stop();
-    m_frm.TimerRXlocale.stop();
+    m_main.state.KerchunkActive = 0;
+    m_main.SaveOptions();
+    m_main.TimerReset.stop();
+    m_main.TimerRXlocale.stop();
 
     LocalRxSeries& series = m_engine.series();
     view::setDurationsIdle(page);
@@ -154,17 +182,17 @@ void KerchunkSection::switchOff()
     view::setStatusLines(page, QString(), QString());
     page.ImageKerchunk->hide();
 
-    if (m_frm.TimerLO.isActive()) {
-        m_frm.guarded(clickProcedure, [this] {
+    if (m_main.TimerLO.isActive()) {
+        m_main.guarded(clickProcedure, [this] {
             // A failure is not fatal: the minute timer goes on trying, as at the end of a procedure.
             const std::int32_t error = m_engine.liftListenOnly();
             if (error != 0) {
-                m_frm.services.journal.record(texts::switchedOffListenOnlyKept(error));
+                m_main.services.journal.record(texts::switchedOffListenOnlyKept(error));
                 notice(texts::switchOffDuringProcedureNotLifted());
                 return;
             }
-            m_frm.services.journal.record(texts::switchedOffListenOnlyLifted());
-            m_frm.setLamp(core::FrmMain::lampListenOnly, false);
+            m_main.services.journal.record(texts::switchedOffListenOnlyLifted());
+            m_main.setLamp(core::MainState::lampListenOnly, false);
             notice(texts::switchOffDuringProcedure());
         });
     }
@@ -174,8 +202,9 @@ void KerchunkSection::save()
 {
     // Saved also before the next link check makes the section operative: they are only settings,
     // and a "Salva" that does nothing leaves the user believing they were kept.
-    core::KerchunkPage& page = *m_frm.PageKerchunk;
-    const SaveCheck check = checkSaveInputs(page.TextMin[0]->text(), page.TextMin[1]->text(), page.TextMin[2]->text());
+    core::KerchunkPage& page = m_page;
+    const SaveCheck check =
+        checkSaveInputs(page.TextMin[0]->text(), page.TextMin[1]->text(), page.TextMin[2]->text());
     // Each message waits for its "OK"; the inputs change between them as the checks go.
     if (!check.thresholdMessage.isEmpty()) {
         notice(check.thresholdMessage);
@@ -204,14 +233,14 @@ void KerchunkSection::save()
         for (QLineEdit* input : page.TextMin) {
             core::markChanged(input, page.ImagePulsanteKerchunk[view::saveButton]);
         }
-        m_frm.services.journal.record(texts::settingsNotSaved(error));
+        m_main.services.journal.record(texts::settingsNotSaved(error));
         notice(texts::settingsNotSaved(error));
     }
 }
 
 void KerchunkSection::cancel()
 {
-    m_frm.services.journal.record(QStringLiteral("Kerchunk: procedura annullata dall'utilizzatore"));
+    m_main.services.journal.record(QStringLiteral("Kerchunk: procedura annullata dall'utilizzatore"));
     // The minute tick then finds the time used up and ends the procedure as at its normal end.
     m_engine.series().ListenOnlyMinuteCount = static_cast<qint16>(m_settings.ListenOnlyMinutes - 1);
     m_engine.TimerLO_Timer();
@@ -220,12 +249,12 @@ void KerchunkSection::cancel()
 void KerchunkSection::resetNow()
 {
     // Acts also before the section is operative: the detection it clears is the user's to clear.
-    core::KerchunkPage& page = *m_frm.PageKerchunk;
+    core::KerchunkPage& page = m_page;
     LocalRxSeries& series = m_engine.series();
     series.ResetMinuteCount = 0;
-    m_frm.TimerLO.stop();
-    m_frm.TimerReset.stop();
-    m_frm.TimerRXlocale.stop();
+    m_main.TimerLO.stop();
+    m_main.TimerReset.stop();
+    m_main.TimerRXlocale.stop();
     view::setDurationsIdle(page);
     series.clear();
     view::setStatusLines(page, QStringLiteral("-"), QStringLiteral("-"));
@@ -235,14 +264,14 @@ void KerchunkSection::resetNow()
     view::setInputsEnabled(page, true);
     page.ImageKerchunk->hide();
 
-    m_frm.guarded(clickProcedure, [this] {
-        core::SharedState& s = m_frm.state;
-        s.ListenOnlyState = m_frm.EchoL->GetListenOnly();
+    m_main.guarded(clickProcedure, [this] {
+        core::SharedState& s = m_main.state;
+        s.ListenOnlyState = m_main.EchoL->GetListenOnly();
         if (s.ListenOnlyState == 1) {
-            const qint16 reply = m_frm.services.messages.ShowMessage(
+            const qint16 reply = m_main.services.messages.ShowMessage(
                 core::MessageCall::question(QStringLiteral("\r\n") + texts::removeListenOnlyQuestion()));
             if (reply == core::replyYes) {
-                m_frm.EchoL->SetListenOnly(false);
+                m_main.EchoL->SetListenOnly(false);
             }
         }
     });
@@ -261,24 +290,25 @@ void KerchunkSection::viewLog()
     }
     LogSnapshot snapshot = LogSnapshot::open(path);
     if (!snapshot.error().isEmpty()) {
-        core::fileNotice(m_frm.services, texts::logNotRead(snapshot.error()), texts::sectionTitle());
+        core::fileNotice(m_main.services, texts::logNotRead(snapshot.error()), texts::sectionTitle());
         return;
     }
     if (snapshot.startsLate()) {
-        core::fileNotice(m_frm.services,
-                         texts::logShownInPart(text::numberInMessage(LogSnapshot::Limits{}.maxBytes / (1024 * 1024))),
-                         texts::sectionTitle());
+        core::fileNotice(
+            m_main.services,
+            texts::logShownInPart(text::numberInMessage(LogSnapshot::Limits{}.maxBytes / (1024 * 1024))),
+            texts::sectionTitle());
     }
     VisualLog viewer(
         std::move(snapshot),
         [this](const QString& text, bool show) {
             if (show) {
-                core::fileNotice(m_frm.services, text, texts::sectionTitle());
+                core::fileNotice(m_main.services, text, texts::sectionTitle());
             } else {
-                m_frm.services.journal.record(text);
+                m_main.services.journal.record(text);
             }
         },
-        &m_frm);
+        m_page.window());
     showViewer(viewer);
 }
 

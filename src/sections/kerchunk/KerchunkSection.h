@@ -7,8 +7,9 @@
 #include <functional>
 
 namespace pg::core {
-class FrmMain;
-}
+class MainEngine;
+class KerchunkPage;
+} // namespace pg::core
 
 namespace pg::kerchunk {
 
@@ -20,7 +21,7 @@ class KerchunkSection : public QObject
 {
     Q_OBJECT
 public:
-    explicit KerchunkSection(core::FrmMain& frm, QObject* parent = nullptr);
+    KerchunkSection(core::MainEngine& mainEngine, core::KerchunkPage& page, QObject* parent = nullptr);
 
     void LoadKerchunkSettings();
     void ImagePulsanteKerchunk_Click(int element);
@@ -35,6 +36,9 @@ public:
     std::function<void(VisualLog&)> showViewer;
 
 private:
+    // The link monitor's gate: the section opens once the link is up, and is locked while it is down.
+    bool open();
+    void lock();
     void switchOn();
     void switchOff();
     void save();
@@ -43,7 +47,8 @@ private:
     void viewLog();
     void notice(const QString& text);
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
+    core::KerchunkPage& m_page;
     KerchunkSettings m_settings;
     KerchunkEngine m_engine;
 };

@@ -1,12 +1,11 @@
 #include "sections/rejoin/RejoinEngine.h"
 
 #include "controls/ImageButton.h"
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/SharedState.h"
 #include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
-#include "core/pages/SleepPage.h"
 #include "host/Clock.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
@@ -30,41 +29,42 @@ std::string toHost(const QString& text)
 }
 } // namespace
 
-RejoinEngine::RejoinEngine(core::FrmMain& frm, QObject* parent) : QObject(parent), m_frm(frm)
+RejoinEngine::RejoinEngine(core::MainEngine& mainEngine, core::RejoinPage& page, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_page(page)
 {
-    connect(&frm.TimerRec, &QTimer::timeout, this, &RejoinEngine::TimerRec_Timer);
+    connect(&mainEngine.TimerRec, &QTimer::timeout, this, &RejoinEngine::TimerRec_Timer);
 }
 
 QDateTime RejoinEngine::now() const
 {
-    return m_frm.services.now();
+    return m_main.services.now();
 }
 
 void RejoinEngine::setStatus(const QString& text, const QColor& colour)
 {
-    core::pageparts::setTextColor(m_frm.PageRejoin->LabelRec[4], colour);
-    m_frm.PageRejoin->LabelRec[4]->setText(text);
+    m_main.panel.setStatus(core::MainState::StatusLine::Link, text, colour);
 }
 
 void RejoinEngine::setStatus(const QString& text)
 {
-    m_frm.PageRejoin->LabelRec[4]->setText(text);
+    m_main.panel.setStatus(core::MainState::StatusLine::Link, text);
 }
 
 void RejoinEngine::showCountdown()
 {
-    const core::SharedState& s = m_frm.state;
-    m_frm.PageRejoin->LabelRec[6]->setText(texts::countdown(qint64(s.RejoinPeriod) - s.RejoinMinuteCount));
+    const core::SharedState& s = m_main.state;
+    m_main.panel.setStatus(core::MainState::StatusLine::NextCheck,
+                           texts::countdown(qint64(s.RejoinPeriod) - s.RejoinMinuteCount));
 }
 
 void RejoinEngine::showConferenceStatus(bool connected)
 {
-    const QString& conference = m_frm.state.RejoinConference;
+    const QString& conference = m_main.state.RejoinConference;
     if (connected) {
         setStatus(texts::connectedOnConference(conference), connectedColour);
-    } else if (m_frm.isNotLoggedIn()) {
+    } else if (m_main.isNotLoggedIn()) {
         // Until the node is back on the server, that is the reason the line gives.
-        setStatus(core::FrmMain::notLoggedInStatus(), notConnectedColour);
+        setStatus(core::MainEngine::notLoggedInStatus(), notConnectedColour);
     } else {
         setStatus(texts::notConnectedOnConference(conference), notConnectedColour);
     }
@@ -72,12 +72,12 @@ void RejoinEngine::showConferenceStatus(bool connected)
 
 void RejoinEngine::journal(const QString& text)
 {
-    m_frm.services.journal.record(QStringLiteral("Rejoin: ") + text);
+    m_main.services.journal.record(QStringLiteral("Rejoin: ") + text);
 }
 
 bool RejoinEngine::step(const std::function<void()>& body)
 {
-    if (m_frm.hasEnded() || m_frm.isHostLost()) {
+    if (m_main.hasEnded() || m_main.isHostLost()) {
         return false;
     }
     m_lastError = 0;
@@ -86,73 +86,73 @@ bool RejoinEngine::step(const std::function<void()>& body)
     } catch (const host::HostError& e) {
         return carryOn(e.number());
     } catch (const std::exception&) {
-        m_frm.TimerRec.stop();
-        m_frm.ReportFatalError(procedure, core::FrmMain::unexpectedError);
+        m_main.TimerRec.stop();
+        m_main.ReportFatalError(procedure, core::MainEngine::unexpectedError);
         return false;
     }
     // A host event raised by the call may have found the host gone.
-    return !m_frm.hasEnded() && !m_frm.isHostLost();
+    return !m_main.hasEnded() && !m_main.isHostLost();
 }
 
 bool RejoinEngine::carryOn(std::int32_t number)
 {
-    core::SharedState& s = m_frm.state;
+    core::SharedState& s = m_main.state;
     m_lastError = number;
     if (number == host::errnum::NotLoggedIn) {
         // Not logged in to the server is a passing state: the next check tries again.
-        m_frm.reportNotLoggedIn(procedure);
+        m_main.reportNotLoggedIn(procedure);
         return true;
     }
     if (number == host::errnum::ConferenceNotFound) {
         const QString report = texts::conferenceNotFound(s.RejoinConference);
         setStatus(report);
-        m_frm.PageRejoin->Label1[2]->setText(texts::errorLine(text::hhmmss(now()), report));
+        m_page.Label1[2]->setText(texts::errorLine(text::hhmmss(now()), report));
         return true;
     }
     if (number == host::errnum::ConnectTimeoutOrBusy) {
         setStatus(texts::timeOutOrBusy(s.RejoinTarget));
         return true;
     }
-    m_frm.TimerRec.stop();
+    m_main.TimerRec.stop();
     if (host::isHostGone(number)) {
         journal(QStringLiteral("errore %1: il software EchoLink non risponde").arg(number));
-        m_frm.TimerNP.stop();
-        m_frm.HostLost();
+        m_main.TimerNP.stop();
+        m_main.HostLost();
     } else {
         // Stopped first, so that no tick runs while the message is open.
-        m_frm.ReportFatalError(procedure, number);
+        m_main.ReportFatalError(procedure, number);
     }
     return false;
 }
 
 void RejoinEngine::TimerRec_Timer()
 {
-    if (m_frm.hasEnded() || m_frm.isHostLost()) {
+    if (m_main.hasEnded() || m_main.isHostLost()) {
         return;
     }
-    core::SharedState& s = m_frm.state;
-    host::MainObject& echoL = *m_frm.EchoL;
+    core::SharedState& s = m_main.state;
+    host::MainObject& echoL = *m_main.EchoL;
     const QDateTime time = now();
     const std::optional<QDateTime> previousTick = m_lastTick;
     const bool previousTickHeld = m_lastTickHeld;
     m_lastTick = time;
 
-    m_frm.ShowClockAndDate();                                                                         // 1
+    m_main.panel.showClockAndDate();                                                                  // 1
     if (!step([&] { showConferenceStatus(echoL.IsConnectedTo(toHost(s.RejoinConference)) != 0); })) { // 2
         return;
     }
     bool stationAccepted = true;
-    if (!step([&] { stationAccepted = m_frm.ControllaQRZ(); }) || !stationAccepted) { // 3
+    if (!step([&] { stationAccepted = m_main.ControllaQRZ(); }) || !stationAccepted) { // 3
         return;
     }
     if (!step([&] {
-            m_frm.LblLink[0]->setText(QString::fromStdString(echoL.GetStationSettings()->GetCallsign()));
+            m_main.panel.setStation(0, QString::fromStdString(echoL.GetStationSettings()->GetCallsign()));
         }) ||
         !step([&] {
-            m_frm.LblLink[1]->setText(QString::fromStdString(echoL.GetStationSettings()->GetName()));
+            m_main.panel.setStation(1, QString::fromStdString(echoL.GetStationSettings()->GetName()));
         }) ||
         !step([&] {
-            m_frm.LblLink[2]->setText(QString::fromStdString(echoL.GetStationSettings()->GetLocation()));
+            m_main.panel.setStation(2, QString::fromStdString(echoL.GetStationSettings()->GetLocation()));
         })) {
         return; // 4
     }
@@ -167,12 +167,13 @@ void RejoinEngine::TimerRec_Timer()
         reactivate();
     } else if (m_busyClearPending) {
         if (awaited) {
-            m_busyClearPending = false; // a later switch-off has set busy again: its own reactivation clears it
+            m_busyClearPending =
+                false; // a later switch-off has set busy again: its own reactivation clears it
         } else {
             clearBusy();
         }
     }
-    if (m_frm.hasEnded() || m_frm.isHostLost()) {
+    if (m_main.hasEnded() || m_main.isHostLost()) {
         return;
     }
     m_lastTickHeld = s.RejoinRunning == 0;
@@ -186,7 +187,8 @@ void RejoinEngine::TimerRec_Timer()
         const bool midnight = m_midnightDisconnect.fire(midnightDisconnect, runningSince, time);
         const bool noon = m_noonDisconnect.fire(noonDisconnect, runningSince, time);
         if (midnight || noon) {
-            journal(QStringLiteral("disconnessione delle ") + (midnight ? midnightDisconnect : noonDisconnect));
+            journal(QStringLiteral("disconnessione delle ") +
+                    (midnight ? midnightDisconnect : noonDisconnect));
             if (!step([&] { echoL.DisconnectAll(); })) {
                 return;
             }
@@ -201,7 +203,7 @@ void RejoinEngine::TimerRec_Timer()
 
 void RejoinEngine::reactivate()
 {
-    core::SharedState& s = m_frm.state;
+    core::SharedState& s = m_main.state;
     // Left running by a sequence without the Rejoin-off option: its count goes on.
     if (s.RejoinRunning == 0) {
         s.RejoinRunning = 1;
@@ -210,11 +212,8 @@ void RejoinEngine::reactivate()
     s.reactivationAwaitedSince = QDateTime();
     journal(QStringLiteral("riattivazione del Link alle ") + s.ReactivationTime);
     // The controls and the daily schedule come back even while busy cannot be cleared yet.
-    m_frm.PageRejoin->ImagePulsanteRec->setEnabled(true);
-    m_frm.PageSleep->ImagePulsanteOff[2]->show();
-    m_frm.PageSleep->ImagePulsanteOff[0]->setEnabled(true);
-    m_frm.TimerOff1.start();
-    m_frm.ImagePulsanteMain[0]->setEnabled(true);
+    m_main.announceReactivation();
+    m_main.panel.setMenuEntryEnabled(0, true);
     m_busyClearPending = true;
     clearBusy();
 }
@@ -222,32 +221,33 @@ void RejoinEngine::reactivate()
 bool RejoinEngine::clearBusy()
 {
     try {
-        m_frm.EchoL->SetBusy(false);
+        m_main.EchoL->SetBusy(false);
     } catch (const host::HostError& e) {
         if (host::isHostGone(e.number())) {
             carryOn(e.number());
             return false;
         }
         // Given up here, the node would stay busy until the next night: tried again each minute.
-        m_frm.PageRejoin->LabelRec[7]->setText(texts::busyNotCleared);
-        journal(QStringLiteral("impossibile togliere la modalità BUSY (errore %1): nuovo tentativo tra un minuto")
-                    .arg(e.number()));
+        m_main.panel.setStatus(core::MainState::StatusLine::Reactivation, texts::busyNotCleared);
+        journal(
+            QStringLiteral("impossibile togliere la modalità BUSY (errore %1): nuovo tentativo tra un minuto")
+                .arg(e.number()));
         return false;
     }
     m_busyClearPending = false;
-    m_frm.setLamp(core::FrmMain::lampBusy, false);
-    m_frm.PageRejoin->LabelRec[7]->setText(texts::reactivated);
+    m_main.setLamp(core::MainState::lampBusy, false);
+    m_main.panel.setStatus(core::MainState::StatusLine::Reactivation, texts::reactivated);
     journal(QStringLiteral("modalità BUSY tolta, il Link é stato riattivato"));
     return true;
 }
 
 void RejoinEngine::check()
 {
-    core::SharedState& s = m_frm.state;
-    host::MainObject& echoL = *m_frm.EchoL;
+    core::SharedState& s = m_main.state;
+    host::MainObject& echoL = *m_main.EchoL;
     const std::string conference = toHost(s.RejoinConference);
 
-    m_frm.PageRejoin->LabelRec[7]->setText(texts::noInformation);
+    m_main.panel.setStatus(core::MainState::StatusLine::Reactivation, texts::noInformation);
     s.RejoinMinuteCount = 0;
     bool onConference = false;
     if (!step([&] {

@@ -10,8 +10,9 @@
 class QColor;
 
 namespace pg::core {
-class FrmMain;
-}
+class MainEngine;
+class RejoinPage;
+} // namespace pg::core
 
 namespace pg::rejoin {
 
@@ -22,7 +23,7 @@ class RejoinEngine : public QObject
 {
     Q_OBJECT
 public:
-    explicit RejoinEngine(core::FrmMain& frm, QObject* parent = nullptr);
+    RejoinEngine(core::MainEngine& mainEngine, core::RejoinPage& page, QObject* parent = nullptr);
 
     void TimerRec_Timer();
 
@@ -44,7 +45,8 @@ private:
     void check();
     void journal(const QString& text);
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
+    core::RejoinPage& m_page;
     // The previous tick, and whether the engine was held at its end: a time of day is looked
     // for over the whole span since then, so a late tick cannot skip it.
     std::optional<QDateTime> m_lastTick;

@@ -3,11 +3,12 @@
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/FileNotices.h"
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/ReplacedValues.h"
 #include "core/SharedState.h"
+#include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
@@ -28,21 +29,41 @@ constexpr int maxFileLines = 3 * 1000;
 constexpr int maxLineLength = 256;
 } // namespace
 
-RejoinSection::RejoinSection(core::FrmMain& frm, QObject* parent) : QObject(parent), m_frm(frm), m_engine(frm)
+RejoinSection::RejoinSection(core::MainEngine& mainEngine, core::RejoinPage& page, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_page(page), m_engine(mainEngine, page)
 {
-    core::RejoinPage& page = *frm.PageRejoin;
-    frm.hooks.loadRejoinSettings = [this] { loadSettings(); };
+    mainEngine.hooks.loadRejoinSettings = [this] { loadSettings(); };
     for (QLineEdit* input : page.TextNomeConf) {
         m_upperCase.watch(input);
         connect(input, &QLineEdit::textChanged, this,
-                [this, input] { core::markChanged(input, m_frm.PageRejoin->ImagePulsanteRec); });
+                [this, input] { core::markChanged(input, m_page.ImagePulsanteRec); });
     }
     connect(page.ImagePulsanteRec, &QAbstractButton::clicked, this, &RejoinSection::ImagePulsanteRec_Click);
+    // The link's status lines live on this page, whoever writes them.
+    connect(&mainEngine.panel, &core::MainState::statusChanged, this,
+            [this](core::MainState::StatusLine line) {
+                const int label = line == core::MainState::StatusLine::Link        ? 4
+                                  : line == core::MainState::StatusLine::NextCheck ? 6
+                                                                                   : 7;
+                QLabel* status = m_page.LabelRec[std::size_t(label)];
+                const QColor colour = m_main.panel.statusColour(line);
+                if (colour.isValid()) {
+                    core::pageparts::setTextColor(status, colour);
+                }
+                status->setText(m_main.panel.status(line));
+            });
+    // While the link sleeps the Rejoin checks pause and their settings cannot be saved.
+    connect(&mainEngine, &core::MainEngine::switchOffStarted, this, [this] {
+        m_main.TimerRec.stop();
+        m_page.ImagePulsanteRec->setEnabled(false);
+    });
+    connect(&mainEngine, &core::MainEngine::reactivated, this,
+            [this] { m_page.ImagePulsanteRec->setEnabled(true); });
 }
 
 QString RejoinSection::filePath() const
 {
-    return m_frm.services.dataFile(QString::fromLatin1(rejoinFileName));
+    return m_main.services.dataFile(QString::fromLatin1(rejoinFileName));
 }
 
 QString RejoinSection::writeFile(const RejoinSettings& settings) const
@@ -52,13 +73,13 @@ QString RejoinSection::writeFile(const RejoinSettings& settings) const
 
 void RejoinSection::showMessage(const QString& body)
 {
-    m_frm.services.messages.ShowMessage(core::MessageCall::notice(body, texts::sectionTitle));
+    m_main.services.messages.ShowMessage(core::MessageCall::notice(body, texts::sectionTitle));
 }
 
 void RejoinSection::loadSettings()
 {
-    core::SharedState& s = m_frm.state;
-    core::RejoinPage& page = *m_frm.PageRejoin;
+    core::SharedState& s = m_main.state;
+    core::RejoinPage& page = m_page;
     page.TextNomeConf[0]->clear();
     page.TextNomeConf[1]->clear();
 
@@ -69,20 +90,22 @@ void RejoinSection::loadSettings()
     if (!read.error.isEmpty()) {
         // Unreadable: the file is left as it is, for the user to mend; the engine runs on the defaults.
         settings = normaliseRejoinFile({}, initial, s.StationCallsign);
-        core::fileNotice(m_frm.services, core::unreadableFileNotice(filePath(), read.error), texts::sectionTitle);
+        core::fileNotice(m_main.services, core::unreadableFileNotice(filePath(), read.error),
+                         texts::sectionTitle);
     } else if (read.damaged() || read.moreLines) {
         // Normalising would keep a cut or binary name: the file is set aside whole instead.
         settings = normaliseRejoinFile({}, initial, s.StationCallsign);
-        core::fileNotice(m_frm.services, core::replaceDamagedFile(filePath(), rejoinFileLines(settings)),
+        core::fileNotice(m_main.services, core::replaceDamagedFile(filePath(), rejoinFileLines(settings)),
                          texts::sectionTitle);
     } else {
         // A missing or empty file gives no lines, hence the defaults.
         QList<core::ReplacedValue> replaced;
         settings = normaliseRejoinFile(read.lines, initial, s.StationCallsign, &replaced);
-        core::journalReplacedValues(m_frm.services.journal, QString::fromLatin1(rejoinFileName), replaced);
+        core::journalReplacedValues(m_main.services.journal, QString::fromLatin1(rejoinFileName), replaced);
         const QString error = writeFile(settings);
         if (!error.isEmpty()) {
-            core::fileNotice(m_frm.services, core::unwritableFileNotice(filePath(), error), texts::sectionTitle);
+            core::fileNotice(m_main.services, core::unwritableFileNotice(filePath(), error),
+                             texts::sectionTitle);
         }
     }
 
@@ -94,26 +117,26 @@ void RejoinSection::loadSettings()
     s.TwiceDailyDisconnect = settings.twiceDailyDisconnect;
 
     // Host errors here belong to the start-up's own error handling.
-    m_engine.showConferenceStatus(m_frm.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
+    m_engine.showConferenceStatus(m_main.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
     page.Label1[2]->clear();
     m_engine.showCountdown();
 
     s.RejoinRunning = 1;
     s.RejoinMinuteCount = 1;
-    m_frm.TimerRec.start();
+    m_main.TimerRec.start();
     m_engine.TimerRec_Timer();
 }
 
 void RejoinSection::restorePeriod(qint16 old)
 {
-    m_frm.PageRejoin->TextNomeConf[1]->setText(text::numberAsText(old));
-    m_frm.state.RejoinPeriod = old;
+    m_page.TextNomeConf[1]->setText(text::numberAsText(old));
+    m_main.state.RejoinPeriod = old;
 }
 
 void RejoinSection::ImagePulsanteRec_Click()
 {
-    core::RejoinPage& page = *m_frm.PageRejoin;
-    const qint16 old = m_frm.state.RejoinPeriod;
+    core::RejoinPage& page = m_page;
+    const qint16 old = m_main.state.RejoinPeriod;
     // Written in the 8-bit code page, such a character would come back as another after a restart.
     const QStringList refused = text::charactersNotInWindows1252(page.TextNomeConf[0]->text());
     if (!refused.isEmpty()) {
@@ -121,7 +144,7 @@ void RejoinSection::ImagePulsanteRec_Click()
         return;
     }
     const SaveCheck check =
-        checkSave(page.TextNomeConf[0]->text(), page.TextNomeConf[1]->text(), m_frm.state.StationCallsign);
+        checkSave(page.TextNomeConf[0]->text(), page.TextNomeConf[1]->text(), m_main.state.StationCallsign);
     if (check.outcome == SaveCheck::Outcome::MissingConference) {
         showMessage(texts::missingConference);
         return;
@@ -135,7 +158,7 @@ void RejoinSection::ImagePulsanteRec_Click()
         return;
     }
     if (check.outcome == SaveCheck::Outcome::AskShortPeriod) {
-        const qint16 reply = m_frm.services.messages.ShowMessage(
+        const qint16 reply = m_main.services.messages.ShowMessage(
             core::MessageCall::question(texts::shortPeriodQuestion, texts::sectionTitle));
         if (reply != core::replyYes) {
             restorePeriod(old);
@@ -148,15 +171,15 @@ void RejoinSection::ImagePulsanteRec_Click()
 
 void RejoinSection::store(qint16 period)
 {
-    core::SharedState& s = m_frm.state;
-    core::RejoinPage& page = *m_frm.PageRejoin;
+    core::SharedState& s = m_main.state;
+    core::RejoinPage& page = m_page;
     const RejoinSettings settings{conferenceName(page.TextNomeConf[0]->text()), period,
                                   qint16(page.CheckDiscRec->isChecked() ? 1 : 0)};
     const QString error = writeFile(settings);
     if (!error.isEmpty()) {
         // The old file stays whole and the settings in force stay as they were; the inputs keep
         // their marks, as the values on the page are still unsaved.
-        m_frm.services.journal.record(texts::saveFileError(error).trimmed());
+        m_main.services.journal.record(texts::saveFileError(error).trimmed());
         showMessage(texts::saveFileError(error));
         return;
     }
@@ -168,20 +191,20 @@ void RejoinSection::store(qint16 period)
     s.TwiceDailyDisconnect = settings.twiceDailyDisconnect;
     s.RejoinConference = settings.conference;
     try {
-        m_engine.showConferenceStatus(m_frm.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
+        m_engine.showConferenceStatus(m_main.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
     } catch (const host::HostError& e) {
         if (host::isHostGone(e.number())) {
-            m_frm.HostLost();
+            m_main.HostLost();
             return;
         }
         if (e.number() == host::errnum::NotLoggedIn) {
-            m_frm.reportNotLoggedIn(QStringLiteral("Salva"));
+            m_main.reportNotLoggedIn(QStringLiteral("Salva"));
         } else {
             showMessage(texts::saveHostError(e.number()));
         }
     }
     s.RejoinMinuteCount = 0;
-    page.LabelRec[6]->setText(texts::countdownAfterSave(s.RejoinPeriod));
+    m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::countdownAfterSave(s.RejoinPeriod));
 }
 
 } // namespace pg::rejoin

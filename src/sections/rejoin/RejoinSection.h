@@ -7,8 +7,9 @@
 #include <QObject>
 
 namespace pg::core {
-class FrmMain;
-}
+class MainEngine;
+class RejoinPage;
+} // namespace pg::core
 
 namespace pg::rejoin {
 
@@ -18,7 +19,7 @@ class RejoinSection : public QObject
 {
     Q_OBJECT
 public:
-    explicit RejoinSection(core::FrmMain& frm, QObject* parent = nullptr);
+    RejoinSection(core::MainEngine& mainEngine, core::RejoinPage& page, QObject* parent = nullptr);
 
     // The start-up's slice: reads and normalises the settings, shows them, starts the engine.
     void loadSettings();
@@ -34,7 +35,8 @@ private:
     void showMessage(const QString& body);
     void store(qint16 period);
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
+    core::RejoinPage& m_page;
     RejoinEngine m_engine;
     UpperCaseTyping m_upperCase;
 };

@@ -3,8 +3,8 @@
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/FileNotices.h"
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/ReplacedValues.h"
 #include "core/SharedState.h"
@@ -36,14 +36,23 @@ constexpr qint64 longestDelayedTickMs = 2 * 60 * 1000;
 
 } // namespace
 
-SleepSection::SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, QObject* parent)
-    : QObject(parent), m_frm(frm), m_link(linkMonitor), m_page(*frm.PageSleep)
+SleepSection::SleepSection(core::MainEngine& mainEngine, link::LinkMonitor& linkMonitor,
+                           core::SleepPage& page, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_link(linkMonitor), m_page(page)
 {
-    frm.hooks.loadSleepSettings = [this] { LoadSleepSettings(); };
-    frm.hooks.restoreSection[2] = [this](bool on) { ImagePulsanteOff_Click(on ? 0 : 1); };
-    frm.hooks.sleepInputsAvailability = [this] { setReactivationInputsAvailability(); };
-    connect(&frm.TimerOff1, &QTimer::timeout, this, &SleepSection::TimerOff1_Timer);
-    connect(&frm.TimerOff2, &QTimer::timeout, this, &SleepSection::TimerOff2_Timer);
+    mainEngine.hooks.enableSection[2] = [this] { return open(); };
+    mainEngine.hooks.disableSection[2] = [this] { lock(); };
+    // The reactivation brings back the switch-off controls and the daily schedule.
+    connect(&mainEngine, &core::MainEngine::reactivated, this, [this] {
+        m_page.ImagePulsanteOff[2]->show();
+        m_page.ImagePulsanteOff[0]->setEnabled(true);
+        m_main.TimerOff1.start();
+    });
+    mainEngine.hooks.loadSleepSettings = [this] { LoadSleepSettings(); };
+    mainEngine.hooks.restoreSection[2] = [this](bool on) { ImagePulsanteOff_Click(on ? 0 : 1); };
+    mainEngine.hooks.sleepInputsAvailability = [this] { setReactivationInputsAvailability(); };
+    connect(&mainEngine.TimerOff1, &QTimer::timeout, this, &SleepSection::TimerOff1_Timer);
+    connect(&mainEngine.TimerOff2, &QTimer::timeout, this, &SleepSection::TimerOff2_Timer);
 
     for (int index : {0, 1}) {
         // The switch's caption decides what a click does, as it reads at the moment of the click.
@@ -56,7 +65,8 @@ SleepSection::SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, Q
             }
         });
     }
-    connect(m_page.ImagePulsanteOff[2], &QAbstractButton::clicked, this, [this] { ImagePulsanteOff_Click(2); });
+    connect(m_page.ImagePulsanteOff[2], &QAbstractButton::clicked, this,
+            [this] { ImagePulsanteOff_Click(2); });
     connect(m_page.TxtOra[0], &QLineEdit::textEdited, this, [this] { TxtOra_Change(0); });
     connect(m_page.TxtOra[1], &QLineEdit::textEdited, this, [this] { TxtOra_Change(1); });
     connect(m_page.TextChat[1], &QLineEdit::textEdited, this, &SleepSection::TextChat_Change);
@@ -67,20 +77,34 @@ SleepSection::SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, Q
     connect(m_page.CheckClhiudiEcho, &QCheckBox::toggled, this, &SleepSection::CheckClhiudiEcho_Click);
 }
 
+bool SleepSection::open()
+{
+    m_page.CheckPC[1]->setEnabled(true);
+    m_page.TextChat[1]->setEnabled(true);
+    return true;
+}
+
+void SleepSection::lock()
+{
+    m_page.CheckPC[1]->setEnabled(false);
+    m_page.TextChat[1]->setEnabled(false);
+}
+
 QDateTime SleepSection::now() const
 {
-    return m_frm.services.now();
+    return m_main.services.now();
 }
 
 void SleepSection::notice(const QString& text)
 {
-    m_frm.services.messages.ShowMessage(core::MessageCall::notice(QStringLiteral("\r\n") + text, texts::title()));
+    m_main.services.messages.ShowMessage(
+        core::MessageCall::notice(QStringLiteral("\r\n") + text, texts::title()));
 }
 
 void SleepSection::LoadSleepSettings()
 {
     m_loading = true;
-    const QString path = m_frm.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
+    const QString path = m_main.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
     text::removeInterruptedSaves(path);
     const text::ReadResult file = text::readLines(path, 16, 256);
     SleepSettings settings;
@@ -88,15 +112,15 @@ void SleepSection::LoadSleepSettings()
     const auto read = SleepSettings::fromLines(file.lines, &replaced);
     bool fileRead = false;
     if (!file.error.isEmpty()) {
-        core::fileNotice(m_frm.services, core::unreadableFileNotice(path, file.error), texts::title());
+        core::fileNotice(m_main.services, core::unreadableFileNotice(path, file.error), texts::title());
     } else if (!file.exists || file.size == 0) {
         QFile::remove(path);
         const QString error = text::writeLinesAtomically(path, settings.lines());
         if (!error.isEmpty()) {
-            core::fileNotice(m_frm.services, core::unwritableFileNotice(path, error), texts::title());
+            core::fileNotice(m_main.services, core::unwritableFileNotice(path, error), texts::title());
         }
     } else if (!read || file.damaged()) {
-        core::fileNotice(m_frm.services, core::replaceDamagedFile(path, settings.lines()), texts::title());
+        core::fileNotice(m_main.services, core::replaceDamagedFile(path, settings.lines()), texts::title());
     } else {
         settings = *read;
         fileRead = true;
@@ -114,7 +138,7 @@ void SleepSection::LoadSleepSettings()
     if (settings.rejoinOff) {
         m_page.CheckRec->setChecked(*settings.rejoinOff);
     }
-    m_frm.state.ReactivationTime = settings.reactivationTime;
+    m_main.state.ReactivationTime = settings.reactivationTime;
     const bool closeHostAsRead = m_page.CheckClhiudiEcho->isChecked();
     if (m_page.CheckPC[1]->isChecked()) {
         m_page.CheckClhiudiEcho->setChecked(true);
@@ -134,25 +158,25 @@ void SleepSection::LoadSleepSettings()
             replaced.append({5, file.lines[4], QStringLiteral("1"),
                              QStringLiteral("lo spegnimento del PC chiude anche EchoLink")});
         }
-        core::journalReplacedValues(m_frm.services.journal, QString::fromLatin1(SleepSettings::fileName),
+        core::journalReplacedValues(m_main.services.journal, QString::fromLatin1(SleepSettings::fileName),
                                     replaced);
     }
     VoiceMessageOption = m_page.CheckMsgVoc->isChecked() ? 1 : 0;
     CloseHostOption = m_page.CheckClhiudiEcho->isChecked() ? 1 : 0;
-    m_page.TxtOra[1]->setText(m_frm.state.ReactivationTime);
+    m_page.TxtOra[1]->setText(m_main.state.ReactivationTime);
     m_page.LblInfo[0]->clear();
     m_page.LblInfo[1]->clear();
-    core::setTimerInterval(m_frm.TimerOff1, 1000, m_frm.services.clock);
-    core::setTimerInterval(m_frm.TimerOff2, firstStepMs, m_frm.services.clock);
+    core::setTimerInterval(m_main.TimerOff1, 1000, m_main.services.clock);
+    core::setTimerInterval(m_main.TimerOff2, firstStepMs, m_main.services.clock);
     m_lastWatch = now();
-    m_frm.TimerOff1.start();
-    m_frm.TimerOff2.stop();
+    m_main.TimerOff1.start();
+    m_main.TimerOff2.stop();
     m_loading = false;
 }
 
 void SleepSection::setReactivationInputsAvailability()
 {
-    enableReactivationInputs(m_frm.state.SleepActive == 1 && CloseHostOption == 0);
+    enableReactivationInputs(m_main.state.SleepActive == 1 && CloseHostOption == 0);
 }
 
 void SleepSection::enableReactivationInputs(bool enabled)
@@ -188,12 +212,12 @@ void SleepSection::activate()
     m_page.ImagePulsanteOff[2]->show();
     m_page.CheckPC[1]->setEnabled(true);
     m_page.TextChat[1]->setEnabled(true);
-    m_frm.state.SleepActive = 1;
+    m_main.state.SleepActive = 1;
     CurrentHourMinute = text::hhmm(now());
     m_page.LblInfo[0]->clear();
     m_page.LblInfo[1]->clear();
     ShowSleepCountdown();
-    m_frm.SaveOptions();
+    m_main.SaveOptions();
     m_page.ImagePulsanteOff[1]->setCaption(texts::switchOff());
 }
 
@@ -205,16 +229,16 @@ void SleepSection::deactivate()
     for (QLabel* label : m_page.LblTipo) {
         label->setEnabled(false);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{m_page.CheckMsgVoc, m_page.CheckClhiudiEcho,
-                                                             m_page.CheckRec, m_page.TxtOra[0], m_page.TxtOra[1],
-                                                             m_page.CheckPC[1], m_page.TextChat[1]}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_page.CheckMsgVoc, m_page.CheckClhiudiEcho, m_page.CheckRec, m_page.TxtOra[0], m_page.TxtOra[1],
+             m_page.CheckPC[1], m_page.TextChat[1]}) {
         control->setEnabled(false);
     }
     m_page.ImagePulsanteOff[2]->hide();
     m_page.LblInfo[0]->setText(texts::deactivated());
     m_page.LblInfo[1]->clear();
-    m_frm.state.SleepActive = 0;
-    m_frm.SaveOptions();
+    m_main.state.SleepActive = 0;
+    m_main.SaveOptions();
     m_page.ImagePulsanteOff[0]->setCaption(texts::switchOn());
 }
 
@@ -256,7 +280,7 @@ void SleepSection::save()
 
     // The fallbacks above take effect at once, as an edit of the input would.
     SwitchOffTime = m_page.TxtOra[0]->text();
-    m_frm.state.ReactivationTime = m_page.TxtOra[1]->text();
+    m_main.state.ReactivationTime = m_page.TxtOra[1]->text();
 
     SleepSettings settings;
     settings.switchOffTime = m_page.TxtOra[0]->text();
@@ -266,12 +290,12 @@ void SleepSection::save()
     settings.closeHost = m_page.CheckClhiudiEcho->isChecked();
     settings.rejoinOff = m_page.CheckRec->isChecked();
     settings.reactivationTime = m_page.TxtOra[1]->text();
-    const QString path = m_frm.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
+    const QString path = m_main.services.dataFile(QString::fromLatin1(SleepSettings::fileName));
     const QString error = text::writeLinesAtomically(path, settings.lines());
     if (!error.isEmpty()) {
-        const QString text =
-            QStringLiteral("Impossibile salvare le impostazioni nel file ") + path + QStringLiteral(": ") + error;
-        m_frm.services.journal.record(text);
+        const QString text = QStringLiteral("Impossibile salvare le impostazioni nel file ") + path +
+                             QStringLiteral(": ") + error;
+        m_main.services.journal.record(text);
         notice(text + QStringLiteral(" "));
         m_page.ImagePulsanteOff[2]->setFrameColor(QColor(255, 0, 0));
         return;
@@ -301,16 +325,16 @@ void SleepSection::TxtOra_Change(int index)
         SwitchOffTime = input->text();
         if (SwitchOffTime == CurrentHourMinute) {
             notice(texts::offIsNow());
-        } else if (m_frm.state.ReactivationTime == SwitchOffTime) {
+        } else if (m_main.state.ReactivationTime == SwitchOffTime) {
             notice(texts::offIsReactivation());
         } else {
             markSaveFrame();
         }
     } else {
-        m_frm.state.ReactivationTime = input->text();
-        if (m_frm.state.ReactivationTime == CurrentHourMinute) {
+        m_main.state.ReactivationTime = input->text();
+        if (m_main.state.ReactivationTime == CurrentHourMinute) {
             notice(texts::onIsNow());
-        } else if (m_frm.state.ReactivationTime == SwitchOffTime) {
+        } else if (m_main.state.ReactivationTime == SwitchOffTime) {
             notice(texts::onIsSwitchOff());
         } else {
             markSaveFrame();
@@ -349,13 +373,13 @@ void SleepSection::TimerOff1_Timer()
     const QDateTime previous = m_lastWatch;
     m_lastWatch = current;
     const bool offBefore = m_offAtLastWatch;
-    m_offAtLastWatch = m_frm.state.reactivationAwaitedSince.isValid();
+    m_offAtLastWatch = m_main.state.reactivationAwaitedSince.isValid();
 
     // The first tick of each minute stands for its second 00: a tick held up by a blocking host
     // call may skip that second, and the day's switch-off must not be lost with it.
     const auto minuteOf = [](const QDateTime& t) { return t.toMSecsSinceEpoch() / 60000; };
     const bool minuteStart = !previous.isValid() || minuteOf(previous) != minuteOf(current);
-    if (m_frm.state.SleepActive != 1) {
+    if (m_main.state.SleepActive != 1) {
         m_switchOffAwaitingLink = QDateTime();
         return;
     }
@@ -363,9 +387,10 @@ void SleepSection::TimerOff1_Timer()
     // not lost: it starts as soon as the link is back, or is reported once the wait is over.
     if (m_switchOffAwaitingLink.isValid()) {
         const QString missed = text::hhmm(m_switchOffAwaitingLink);
-        if (m_frm.state.SectionsEnabled != 0) {
+        if (m_main.state.SectionsEnabled != 0) {
             m_switchOffAwaitingLink = QDateTime();
-            journal(QStringLiteral("il Link é di nuovo connesso: spegnimento delle ") + missed + QStringLiteral(" avviato"));
+            journal(QStringLiteral("il Link é di nuovo connesso: spegnimento delle ") + missed +
+                    QStringLiteral(" avviato"));
             trigger();
             return;
         }
@@ -392,7 +417,7 @@ void SleepSection::TimerOff1_Timer()
     if (!due) {
         return;
     }
-    if (offBefore && SwitchOffTime == m_frm.state.ReactivationTime) {
+    if (offBefore && SwitchOffTime == m_main.state.ReactivationTime) {
         // The minute that brings the node back from the previous switch-off: switching it off
         // again now would undo the reactivation, and so every day after.
         journal(
@@ -401,10 +426,12 @@ void SleepSection::TimerOff1_Timer()
                 " non eseguito: il Link era ancora spento dal giorno prima e a quest'ora viene riattivato"));
         return;
     }
-    if (m_frm.state.SectionsEnabled == 0) {
-        m_switchOffAwaitingLink = QDateTime(current.date(), QTime(current.time().hour(), current.time().minute()));
+    if (m_main.state.SectionsEnabled == 0) {
+        m_switchOffAwaitingLink =
+            QDateTime(current.date(), QTime(current.time().hour(), current.time().minute()));
         journal(QStringLiteral("alle ") + CurrentHourMinute +
-                QStringLiteral(" il Link non é connesso: lo spegnimento attende il Link per 15 minuti al massimo"));
+                QStringLiteral(
+                    " il Link non é connesso: lo spegnimento attende il Link per 15 minuti al massimo"));
         return;
     }
     trigger();
@@ -418,7 +445,7 @@ template <typename F> bool SleepSection::attempt(F&& operation)
     } catch (const host::HostError& e) {
         m_lastError = e.number();
     } catch (const std::exception&) {
-        m_lastError = core::FrmMain::unexpectedError;
+        m_lastError = core::MainEngine::unexpectedError;
     }
     ++m_failures;
     return false;
@@ -426,7 +453,7 @@ template <typename F> bool SleepSection::attempt(F&& operation)
 
 void SleepSection::journal(const QString& text)
 {
-    m_frm.services.journal.record(QStringLiteral("Sleep: ") + text);
+    m_main.services.journal.record(QStringLiteral("Sleep: ") + text);
 }
 
 QString SleepSection::outcome(const QString& done, const QString& failed) const
@@ -436,23 +463,22 @@ QString SleepSection::outcome(const QString& done, const QString& failed) const
 
 void SleepSection::trigger()
 {
-    core::SharedState& s = m_frm.state;
+    core::SharedState& s = m_main.state;
     journal(QStringLiteral("inizio della procedura di spegnimento (") +
             (m_page.CheckClhiudiEcho->isChecked() ? QStringLiteral("chiusura di EchoLink")
                                                   : QStringLiteral("EchoLink lasciato aperto")) +
             (m_page.CheckRec->isChecked() ? QStringLiteral(", controllo Rejoin sospeso") : QString()) +
-            (m_page.CheckPC[1]->isChecked() ? QStringLiteral(", spegnimento del PC") : QString()) + QStringLiteral(")"));
+            (m_page.CheckPC[1]->isChecked() ? QStringLiteral(", spegnimento del PC") : QString()) +
+            QStringLiteral(")"));
     m_switchOffAwaitingLink = QDateTime();
     m_offAtLastWatch = true;
     m_page.ImagePulsanteOff[0]->setEnabled(false);
-    m_frm.TimerOff1.stop();
-    m_frm.TimerRec.stop();
-    m_frm.TimerNP.stop();
+    m_main.TimerOff1.stop();
+    m_main.announceSwitchOff();
     s.SleepHold = 1;
-    m_frm.ImagePulsanteMain[0]->setEnabled(false);
+    m_main.panel.setMenuEntryEnabled(0, false);
     for (int entry = 1; entry <= 3; ++entry) {
-        m_frm.ImagePulsanteMain[std::size_t(entry)]->hide();
-        m_frm.LabelPulsMain[std::size_t(entry)]->setEnabled(false);
+        m_main.panel.setMenuEntryShown(entry, false);
     }
     if (m_page.CheckRec->isChecked()) {
         m_page.LblInfo[0]->setText(texts::soonBusy());
@@ -465,39 +491,39 @@ void SleepSection::trigger()
         m_page.LblInfo[1]->setText(texts::hostStaysOpen());
     }
     if (!m_page.TextChat[1]->text().isEmpty()) {
-        s.ChatLine = QStringLiteral(" [ore ") + text::hhmm(now()) + QStringLiteral("] ") + m_page.TextChat[1]->text();
+        s.ChatLine =
+            QStringLiteral(" [ore ") + text::hhmm(now()) + QStringLiteral("] ") + m_page.TextChat[1]->text();
         // A failed notice must not stop the switch-off: the sequence goes on without it.
-        if (!attempt([&] { m_frm.EchoL->SendChatText(s.ChatLine.toStdString()); })) {
+        if (!attempt([&] { m_main.EchoL->SendChatText(s.ChatLine.toStdString()); })) {
             journal(QStringLiteral("avviso in chat non inviato (errore %1)").arg(m_lastError));
         }
     }
     m_page.ImagePulsanteOff[2]->hide();
-    m_frm.PageRejoin->ImagePulsanteRec->setEnabled(false);
     SwitchOffStep = 0;
-    m_frm.TimerOff2.start();
-    m_frm.PageRejoin->LabelRec[7]->clear();
-    m_frm.PageRejoin->LabelRec[6]->setText(QStringLiteral("-"));
+    m_main.TimerOff2.start();
+    m_main.panel.setStatus(core::MainState::StatusLine::Reactivation, QString());
+    m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, QStringLiteral("-"));
 }
 
 void SleepSection::TimerOff2_Timer()
 {
-    core::SharedState& s = m_frm.state;
+    core::SharedState& s = m_main.state;
     if (s.SectionsEnabled == 0 && s.SleepHold == 0) {
         return;
     }
     CurrentHourMinute = text::hhmm(now());
-    m_frm.ShowClockAndDate();
+    m_main.panel.showClockAndDate();
     if (m_page.CheckPC[1]->isChecked()) {
-        m_frm.setEnabled(false);
+        m_main.panel.setInputEnabled(false);
     }
     runStep();
 }
 
 void SleepSection::runStep()
 {
-    core::SharedState& s = m_frm.state;
-    host::MainObject* echoL = m_frm.EchoL.get();
-    host::Clock& clock = m_frm.services.clock;
+    core::SharedState& s = m_main.state;
+    host::MainObject* echoL = m_main.EchoL.get();
+    host::Clock& clock = m_main.services.clock;
     const bool closeHostBox = m_page.CheckClhiudiEcho->isChecked();
     // A step that goes straight on runs the step whose number it has set, in the same tick.
     ++SwitchOffStep;
@@ -507,13 +533,13 @@ void SleepSection::runStep()
         m_failures = 0;
         switch (SwitchOffStep) {
         case 1:
-            core::setTimerInterval(m_frm.TimerOff2, stepShortMs, clock);
+            core::setTimerInterval(m_main.TimerOff2, stepShortMs, clock);
             attempt([&] { echoL->DisconnectAll(); });
             m_page.LblInfo[0]->setText(outcome(texts::disconnected(), texts::notDisconnected()));
             journal(QStringLiteral("passo 1: ") + m_page.LblInfo[0]->text());
             if (closeHostBox) {
                 s.RejoinRunning = 0;
-                m_frm.TimerRec.stop();
+                m_main.TimerRec.stop();
                 m_page.ImagePulsanteOff[0]->setEnabled(false);
             }
             break;
@@ -521,9 +547,9 @@ void SleepSection::runStep()
             if (!closeHostBox) {
                 attempt([&] { echoL->SetBusy(true); });
                 m_page.LblInfo[0]->setText(outcome(texts::busy(), texts::busyNotSet()));
-                m_frm.setLamp(core::FrmMain::lampBusy, m_failures == 0);
-                m_frm.TimerRec.stop();
-                m_frm.PageRejoin->LabelRec[6]->setText(texts::rejoinGoesOn());
+                m_main.setLamp(core::MainState::lampBusy, m_failures == 0);
+                m_main.TimerRec.stop();
+                m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::rejoinGoesOn());
                 // The reactivation clears busy at its time, whether or not the Rejoin control is held.
                 s.reactivationAwaitedSince = now();
             }
@@ -532,11 +558,11 @@ void SleepSection::runStep()
                 m_page.LblInfo[1]->setText(texts::hostStaysOpen());
                 attempt([&] { echoL->SetBusy(true); });
                 m_page.LblInfo[0]->setText(outcome(texts::busy() + QLatin1Char('.'), texts::busyNotSet()));
-                m_frm.setLamp(core::FrmMain::lampBusy, m_failures == 0);
-                m_frm.TimerRec.start();
+                m_main.setLamp(core::MainState::lampBusy, m_failures == 0);
+                m_main.TimerRec.start();
                 s.RejoinRunning = 0;
                 s.RejoinMinuteCount = 0;
-                m_frm.PageRejoin->LabelRec[6]->setText(texts::rejoinHeld());
+                m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::rejoinHeld());
             }
             if (!closeHostBox) {
                 journal(QStringLiteral("passo 2: ") + m_page.LblInfo[0]->text());
@@ -556,47 +582,49 @@ void SleepSection::runStep()
                 next = true;
                 break;
             }
-            m_frm.TimerControllo.stop();
+            m_main.TimerControllo.stop();
             journal(QStringLiteral("passo 4: chiusura di EchoLink a breve"));
             m_page.LblInfo[1]->setText(texts::closingSoon());
-            m_frm.PageRejoin->LabelRec[6]->setText(texts::closingAsSet());
-            core::setTimerInterval(m_frm.TimerOff2, stepShortMs, clock);
+            m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::closingAsSet());
+            core::setTimerInterval(m_main.TimerOff2, stepShortMs, clock);
             break;
         case 5:
             if (CloseHostOption == 1) {
-                attempt([&] { core::TerminateHostProcesses(m_frm.services.system); });
+                attempt([&] { core::TerminateHostProcesses(m_main.services.system); });
                 m_page.LblInfo[0]->setText(outcome(texts::closingThisProgram(), texts::hostNotClosed()));
                 m_page.LblInfo[1]->clear();
-                m_frm.PageRejoin->LabelRec[6]->setText(texts::closingThisProgram());
+                m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::closingThisProgram());
                 journal(QStringLiteral("passo 5: ") + m_page.LblInfo[0]->text());
             } else {
-                m_frm.PageRejoin->LabelRec[7]->setText(text::displayLineBreaks(texts::leftOpen(s.ReactivationTime)));
-                journal(QStringLiteral("passo 5: EchoLink e Ponteguard lasciati aperti, riattivazione alle ") +
-                        s.ReactivationTime);
+                m_main.panel.setStatus(core::MainState::StatusLine::Reactivation,
+                                       text::displayLineBreaks(texts::leftOpen(s.ReactivationTime)));
+                journal(
+                    QStringLiteral("passo 5: EchoLink e Ponteguard lasciati aperti, riattivazione alle ") +
+                    s.ReactivationTime);
             }
             if (m_page.CheckPC[1]->isChecked()) {
                 m_failures = 0;
-                attempt([&] { m_frm.services.system.powerOff(); });
+                attempt([&] { m_main.services.system.powerOff(); });
                 m_page.LblInfo[1]->setText(outcome(texts::powerOff(), texts::powerOffFailed()));
                 journal(QStringLiteral("passo 5: ") + m_page.LblInfo[1]->text());
             }
-            core::setTimerInterval(m_frm.TimerOff2, stepLongMs, clock);
+            core::setTimerInterval(m_main.TimerOff2, stepLongMs, clock);
             break;
         case 6:
-            m_frm.TimerOff2.stop();
+            m_main.TimerOff2.stop();
             m_page.LblInfo[0]->setText(QStringLiteral("-"));
             m_page.LblInfo[1]->setText(QStringLiteral("-"));
             if (CloseHostOption == 1) {
                 journal(QStringLiteral("passo 6: fine della procedura, Ponteguard viene chiuso"));
-                m_frm.closeByProgram(QStringLiteral("procedura Sleep conclusa con la chiusura di EchoLink"));
+                m_main.closeByProgram(QStringLiteral("procedura Sleep conclusa con la chiusura di EchoLink"));
             } else {
                 s.RejoinMinuteCount = 1;
-                m_frm.TimerRec.start();
-                m_frm.TimerNP.start();
+                m_main.TimerRec.start();
+                m_main.TimerNP.start();
                 s.SleepHold = 0;
                 // Without the Rejoin hold nothing else would restart the daily clock watch.
                 if (s.RejoinRunning == 1) {
-                    m_frm.TimerOff1.start();
+                    m_main.TimerOff1.start();
                 }
                 journal(QStringLiteral("passo 6: fine della procedura, EchoLink lasciato aperto"));
             }
@@ -609,7 +637,7 @@ void SleepSection::runStep()
 
 void SleepSection::playVoiceMessage()
 {
-    host::MainObject* echoL = m_frm.EchoL.get();
+    host::MainObject* echoL = m_main.EchoL.get();
     m_page.LblInfo[0]->setText(texts::sendingVoice());
     attempt([&] { echoL->SetListenOnly(true); });
     attempt([&] { echoL->SetTransmit(true); });
@@ -626,7 +654,7 @@ void SleepSection::playVoiceMessage()
     } else if (pc) {
         files << QStringLiteral("OFFPC.WAV");
     }
-    const QString folder = m_frm.services.system.programFolder();
+    const QString folder = m_main.services.system.programFolder();
     QStringList notPlayed;
     for (const QString& file : files) {
         try {
@@ -635,7 +663,7 @@ void SleepSection::playVoiceMessage()
             notPlayed << QStringLiteral("%1 (errore %2)").arg(file).arg(e.number());
             if (e.number() == host::errnum::WaveFormatRejected) {
                 attempt([&] { echoL->SetTransmit(false); });
-                m_frm.services.system.beep();
+                m_main.services.system.beep();
                 m_page.LblInfo[0]->setText(texts::wrongWave());
             }
         }
@@ -644,7 +672,8 @@ void SleepSection::playVoiceMessage()
     const int beforeLift = m_failures;
     attempt([&] { echoL->SetListenOnly(false); });
     if (m_failures > beforeLift) {
-        journal(QStringLiteral("passo 3: impossibile togliere il Listen Only dopo il messaggio vocale (errore %1)")
+        journal(QStringLiteral(
+                    "passo 3: impossibile togliere il Listen Only dopo il messaggio vocale (errore %1)")
                     .arg(m_lastError));
     }
     if (!notPlayed.isEmpty()) {

@@ -5,7 +5,7 @@
 #include <QString>
 
 namespace pg::core {
-class FrmMain;
+class MainEngine;
 class SleepPage;
 } // namespace pg::core
 namespace pg::link {
@@ -20,7 +20,8 @@ class SleepSection : public QObject
 {
     Q_OBJECT
 public:
-    SleepSection(core::FrmMain& frm, link::LinkMonitor& linkMonitor, QObject* parent = nullptr);
+    SleepSection(core::MainEngine& mainEngine, link::LinkMonitor& linkMonitor, core::SleepPage& page,
+                 QObject* parent = nullptr);
 
     void LoadSleepSettings();
     void ImagePulsanteOff_Click(int index);
@@ -49,6 +50,9 @@ public:
     static constexpr qint64 linkWaitMs = 15 * 60 * 1000;
 
 private:
+    // The link monitor's gate: the section opens once the link is up, and is locked while it is down.
+    bool open();
+    void lock();
     QDateTime now() const;
     void save();
     void activate();
@@ -65,7 +69,7 @@ private:
     // The step's line: its own text when every operation went, else what failed.
     QString outcome(const QString& done, const QString& failed) const;
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
     link::LinkMonitor& m_link;
     core::SleepPage& m_page;
     QDateTime m_lastWatch; // the previous clock-watch tick, to find each minute's start
@@ -74,8 +78,8 @@ private:
     // At the last tick of the clock watch (or since the switch-off stopped it) the node was still
     // off from that switch-off, waiting for its reactivation.
     bool m_offAtLastWatch = false;
-    std::int32_t m_lastError = 0;      // the error of the last failed operation
-    int m_failures = 0;                // operations of the current step that failed
+    std::int32_t m_lastError = 0; // the error of the last failed operation
+    int m_failures = 0;           // operations of the current step that failed
 };
 
 } // namespace pg::sections::sleep

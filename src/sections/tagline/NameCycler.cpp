@@ -1,7 +1,7 @@
 #include "sections/tagline/NameCycler.h"
 
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/SharedState.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
@@ -12,26 +12,26 @@
 
 namespace pg::tagline {
 
-NameCycler::NameCycler(core::FrmMain& frm, TaglineState& state, QObject* parent)
-    : QObject(parent), m_frm(frm), m_state(state)
+NameCycler::NameCycler(core::MainEngine& mainEngine, TaglineState& state, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_state(state)
 {
-    connect(&frm.TimerNP, &QTimer::timeout, this, &NameCycler::TimerNP_Timer);
+    connect(&mainEngine.TimerNP, &QTimer::timeout, this, &NameCycler::TimerNP_Timer);
 }
 
 void NameCycler::TimerNP_Timer()
 {
-    m_frm.guarded(QStringLiteral("TimerNP_Timer"), [this] {
+    m_main.guarded(QStringLiteral("TimerNP_Timer"), [this] {
         try {
             tick();
         } catch (const host::HostError& e) {
             // Not logged in passes: the next tick tries again.
             if (e.number() != host::errnum::NotLoggedIn) {
-                m_frm.TimerNP.stop();
+                m_main.TimerNP.stop();
             }
             throw;
         } catch (...) {
             // Stopped before the error is shown, so no further tick runs behind the message.
-            m_frm.TimerNP.stop();
+            m_main.TimerNP.stop();
             throw;
         }
     });
@@ -39,7 +39,7 @@ void NameCycler::TimerNP_Timer()
 
 void NameCycler::tick()
 {
-    core::SharedState& shared = m_frm.state;
+    core::SharedState& shared = m_main.state;
     if (shared.SectionsEnabled == 0 || shared.TaglineActive == 0) {
         return;
     }
@@ -54,27 +54,27 @@ void NameCycler::tick()
         return;
     }
     m_state.TaglineIndex = qint16(*next);
-    if (m_frm.SettingsWriter == nullptr) {
+    if (m_main.SettingsWriter == nullptr) {
         throw host::HostError(host::errnum::ObjectMissing, "no settings writer");
     }
     const QString name = m_state.TaglineLines[std::size_t(*next - 1)];
-    m_frm.SettingsWriter->SetName(name.toStdString());
-    m_frm.SettingsWriter->CommitSettings(true);
+    m_main.SettingsWriter->SetName(name.toStdString());
+    m_main.SettingsWriter->CommitSettings(true);
     // A line the station already has (a single line, or the same line twice) changes nothing.
     const QString after = showCurrentName();
     if (after != before) {
-        m_frm.services.journal.record(QStringLiteral("Tagline: Name cambiato in \"") + after +
-                                      QStringLiteral("\""));
+        m_main.services.journal.record(QStringLiteral("Tagline: Name cambiato in \"") + after +
+                                       QStringLiteral("\""));
     }
 }
 
 QString NameCycler::showCurrentName()
 {
-    if (m_frm.EchoL == nullptr) {
+    if (m_main.EchoL == nullptr) {
         throw host::HostError(host::errnum::ObjectMissing, "no main object");
     }
-    const QString name = currentStationName(*m_frm.EchoL);
-    m_frm.LblLink[1]->setText(name);
+    const QString name = currentStationName(*m_main.EchoL);
+    m_main.panel.setStation(1, name);
     return name;
 }
 

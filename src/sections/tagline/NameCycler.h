@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace pg::core {
-class FrmMain;
+class MainEngine;
 }
 
 namespace pg::tagline {
@@ -17,7 +17,7 @@ class NameCycler : public QObject
 {
     Q_OBJECT
 public:
-    NameCycler(core::FrmMain& frm, TaglineState& state, QObject* parent = nullptr);
+    NameCycler(core::MainEngine& mainEngine, TaglineState& state, QObject* parent = nullptr);
 
     void TimerNP_Timer();
 
@@ -26,7 +26,7 @@ private:
     // Reads the station's Name and shows it; returns it.
     QString showCurrentName();
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
     TaglineState& m_state;
 };
 

@@ -3,8 +3,8 @@
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/FileNotices.h"
-#include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/ReplacedValues.h"
 #include "core/SharedState.h"
@@ -21,11 +21,15 @@
 
 namespace pg::tagline {
 
-TaglineSection::TaglineSection(core::FrmMain& frm, QObject* parent)
-    : QObject(parent), m_frm(frm), m_page(*frm.PageTagline), m_engine(frm, m_state)
+TaglineSection::TaglineSection(core::MainEngine& mainEngine, core::TaglinePage& page, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_page(page), m_engine(mainEngine, m_state)
 {
-    frm.hooks.loadTaglineSettings = [this] { loadSettings(); };
-    frm.hooks.restoreSection[3] = [this](bool on) {
+    mainEngine.hooks.enableSection[3] = [this] { return open(); };
+    mainEngine.hooks.disableSection[3] = [this] { lock(); };
+    // The Name stays as it is while the link sleeps.
+    connect(&mainEngine, &core::MainEngine::switchOffStarted, this, [this] { m_main.TimerNP.stop(); });
+    mainEngine.hooks.loadTaglineSettings = [this] { loadSettings(); };
+    mainEngine.hooks.restoreSection[3] = [this](bool on) {
         ImagePulsanteName_Click(on ? buttonActivate : buttonDeactivate);
     };
     for (int index : {buttonSave, buttonActivate, buttonDeactivate}) {
@@ -39,14 +43,40 @@ TaglineSection::TaglineSection(core::FrmMain& frm, QObject* parent)
     connect(m_page.TxtMinName, &QLineEdit::textChanged, this, &TaglineSection::TxtMinName_Change);
 }
 
+bool TaglineSection::open()
+{
+    if (m_main.TimerNP.isActive()) {
+        return false; // the Name cycling runs already: its count goes on
+    }
+    m_page.TxtMinName->setEnabled(true);
+    for (int i = 1; i <= lineCount; ++i) {
+        m_page.TxtLabelName[std::size_t(i)]->setEnabled(true);
+    }
+    m_page.ImagePulsanteName[0]->show();
+    m_main.state.TaglineMinuteCount = 0;
+    m_main.TimerNP.start();
+    return true;
+}
+
+void TaglineSection::lock()
+{
+    m_page.TxtMinName->setEnabled(false);
+    for (int i = 1; i <= lineCount; ++i) {
+        m_page.TxtLabelName[std::size_t(i)]->setEnabled(false);
+    }
+    m_page.ImagePulsanteName[0]->hide();
+    m_main.state.TaglineMinuteCount = 0;
+    m_main.TimerNP.stop();
+}
+
 QString TaglineSection::filePath() const
 {
-    return m_frm.services.dataFile(QString::fromLatin1(taglineFileName));
+    return m_main.services.dataFile(QString::fromLatin1(taglineFileName));
 }
 
 void TaglineSection::showNotice(const QString& text)
 {
-    m_frm.services.messages.ShowMessage(core::MessageCall::notice(texts::body(text), texts::title()));
+    m_main.services.messages.ShowMessage(core::MessageCall::notice(texts::body(text), texts::title()));
 }
 
 void TaglineSection::ImagePulsanteName_Click(int index)
@@ -74,8 +104,8 @@ void TaglineSection::setSectionOn(bool on)
     m_page.ImagePulsanteName[buttonSave]->setVisible(on);
     m_page.TxtMinName->setEnabled(on);
     // Switching off keeps the Name applied last: nothing is put back on the station.
-    m_frm.state.TaglineActive = on ? 1 : 0;
-    m_frm.SaveOptions();
+    m_main.state.TaglineActive = on ? 1 : 0;
+    m_main.SaveOptions();
 }
 
 void TaglineSection::save()
@@ -104,7 +134,7 @@ void TaglineSection::save()
     // The file first: when it cannot be written the marks stay and the values in use do not change.
     const QString error = text::writeLinesAtomically(filePath(), composeTaglineFile(verdict.period, typed));
     if (!error.isEmpty()) {
-        m_frm.services.journal.record(texts::cannotSave() + error);
+        m_main.services.journal.record(texts::cannotSave() + error);
         showNotice(texts::cannotSave() + error);
         return;
     }
@@ -160,7 +190,7 @@ void TaglineSection::loadSettings()
     const TaglineFileRead read = readTaglineFile(filePath());
     switch (read.outcome) {
     case TaglineFileRead::Outcome::Read:
-        core::journalReplacedValues(m_frm.services.journal, QString::fromLatin1(taglineFileName),
+        core::journalReplacedValues(m_main.services.journal, QString::fromLatin1(taglineFileName),
                                     read.contents.replaced);
         showPeriod(read.contents.periodText, read.contents.period);
         m_state.TaglinePeriod = read.contents.period;
@@ -172,29 +202,32 @@ void TaglineSection::loadSettings()
     case TaglineFileRead::Outcome::TooManyNames:
     case TaglineFileRead::Outcome::Damaged:
     case TaglineFileRead::Outcome::Unreadable: {
-        const auto defaults = [this] { return defaultTaglineFile(currentStationName(*m_frm.EchoL)); };
+        const auto defaults = [this] { return defaultTaglineFile(currentStationName(*m_main.EchoL)); };
         if (read.outcome == TaglineFileRead::Outcome::Unreadable) {
             // Left as it is: a file that cannot be read is not replaced by the defaults.
-            core::fileNotice(m_frm.services, core::unreadableFileNotice(filePath(), read.error), texts::title());
+            core::fileNotice(m_main.services, core::unreadableFileNotice(filePath(), read.error),
+                             texts::title());
         } else if (read.outcome == TaglineFileRead::Outcome::Empty) {
             const QString error = text::writeLinesAtomically(filePath(), defaults());
             if (!error.isEmpty()) {
-                core::fileNotice(m_frm.services, core::unwritableFileNotice(filePath(), error), texts::title());
+                core::fileNotice(m_main.services, core::unwritableFileNotice(filePath(), error),
+                                 texts::title());
             }
         } else {
-            core::fileNotice(m_frm.services, core::replaceDamagedFile(filePath(), defaults()), texts::title());
+            core::fileNotice(m_main.services, core::replaceDamagedFile(filePath(), defaults()),
+                             texts::title());
         }
         m_page.TxtMinName->setText(text::numberAsText(defaultPeriod));
         m_state.TaglinePeriod = defaultPeriod;
-        m_page.TxtLabelName[1]->setText(currentStationName(*m_frm.EchoL));
+        m_page.TxtLabelName[1]->setText(currentStationName(*m_main.EchoL));
         break;
     }
     }
     for (int line = 1; line <= lineCount; ++line) {
         m_state.TaglineLines[std::size_t(line - 1)] = m_page.TxtLabelName[std::size_t(line)]->text();
     }
-    m_frm.state.TaglineMinuteCount = 0;
-    m_frm.TimerNP.start();
+    m_main.state.TaglineMinuteCount = 0;
+    m_main.TimerNP.start();
 }
 
 } // namespace pg::tagline

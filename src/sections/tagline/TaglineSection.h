@@ -6,7 +6,7 @@
 #include <QObject>
 
 namespace pg::core {
-class FrmMain;
+class MainEngine;
 class TaglinePage;
 } // namespace pg::core
 
@@ -18,7 +18,7 @@ class TaglineSection : public QObject
 {
     Q_OBJECT
 public:
-    explicit TaglineSection(core::FrmMain& frm, QObject* parent = nullptr);
+    TaglineSection(core::MainEngine& mainEngine, core::TaglinePage& page, QObject* parent = nullptr);
 
     // 4 switches the section on, 5 off, 0 saves.
     void ImagePulsanteName_Click(int index);
@@ -34,6 +34,9 @@ public:
     static constexpr int buttonDeactivate = 5;
 
 private:
+    // The link monitor's gate: the section opens once the link is up, and is locked while it is down.
+    bool open();
+    void lock();
     void setSectionOn(bool on);
     void save();
     void showNotice(const QString& text);
@@ -41,7 +44,7 @@ private:
     void showPeriod(const QString& text, qint16 period);
     QString filePath() const;
 
-    core::FrmMain& m_frm;
+    core::MainEngine& m_main;
     core::TaglinePage& m_page;
     TaglineState m_state;
     NameCycler m_engine;

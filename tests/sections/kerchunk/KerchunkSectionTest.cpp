@@ -1,13 +1,13 @@
+#include "sections/kerchunk/KerchunkSection.h"
+
+#include "MainWindowFixture.h"
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/pages/KerchunkPage.h"
 #include "host/HostError.h"
-#include "sections/kerchunk/KerchunkSection.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "sections/kerchunk/LogListModel.h"
 #include "sections/kerchunk/VisualLog.h"
-
-#include "MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +41,13 @@ protected:
         // The window goes first: it must not outlive the section that handles its events.
         linkMonitor.reset();
         frm.reset();
+        program.reset();
     }
 
-    void installSections() override { section = std::make_unique<kerchunk::KerchunkSection>(*frm); }
+    void installSections() override
+    {
+        section = std::make_unique<kerchunk::KerchunkSection>(*program, *frm->PageKerchunk);
+    }
 
     void putDataFile(const QString& name, const QByteArray& bytes)
     {
@@ -77,7 +81,8 @@ protected:
     bool shown(int button) const { return !page().ImagePulsanteKerchunk[std::size_t(button)]->isHidden(); }
     bool inputsEnabled() const
     {
-        return page().TextMin[0]->isEnabled() && page().TextMin[1]->isEnabled() && page().TextMin[2]->isEnabled();
+        return page().TextMin[0]->isEnabled() && page().TextMin[1]->isEnabled() &&
+               page().TextMin[2]->isEnabled();
     }
     bool inputsDisabled() const
     {
@@ -92,7 +97,7 @@ protected:
     {
         node.setLocalReceive(true);
         for (int i = 0; i < seconds; ++i) {
-            ASSERT_TRUE(frm->TimerRXlocale.isActive());
+            ASSERT_TRUE(program->TimerRXlocale.isActive());
             clock.advance(std::chrono::seconds(1));
             engine().TimerRXlocale_Timer();
         }
@@ -129,43 +134,46 @@ TEST_F(KerchunkTest, TheWorkedExampleStartsAndEndsAListenOnlyProcedure)
     EXPECT_FALSE(shown(0)) << "Salva is hidden while a series is open";
     EXPECT_TRUE(shown(4));
     EXPECT_TRUE(inputsDisabled());
-    EXPECT_TRUE(frm->TimerReset.isActive());
+    EXPECT_TRUE(program->TimerReset.isActive());
     EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 0 minuti)"));
-    EXPECT_FALSE(frm->TimerRXlocale.isActive()) << "the end of a receive stops its timing";
+    EXPECT_FALSE(program->TimerRXlocale.isActive()) << "the end of a receive stops its timing";
 
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
     EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 1 minuti)"));
     receive(1);
     clock.set(test::at(2025, 3, 24, 21, 15, 7));
     receive(0);
 
     EXPECT_TRUE(node.state().listenOnly);
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
-    EXPECT_EQ(durations(), (QStringList{QStringLiteral("2 sec."), QStringLiteral("1 sec."), QStringLiteral("-")}));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampListenOnly));
+    EXPECT_EQ(durations(),
+              (QStringList{QStringLiteral("2 sec."), QStringLiteral("1 sec."), QStringLiteral("-")}));
     EXPECT_EQ(label(11), QStringLiteral("Sono stati rilevati tre RX Locali di durata inferiore a 15 sec."));
-    EXPECT_EQ(label(12), QStringLiteral("La procedura é stata avviata: il tuo Link rimarrà in Listen Only per 10 min."));
+    EXPECT_EQ(label(12),
+              QStringLiteral("La procedura é stata avviata: il tuo Link rimarrà in Listen Only per 10 min."));
     EXPECT_EQ(label(17), QStringLiteral("(sono trascorsi 0 minuti)"));
     EXPECT_FALSE(page().ImageKerchunk->isHidden());
-    EXPECT_TRUE(frm->TimerLO.isActive());
-    EXPECT_TRUE(frm->TimerReset.isActive()) << "the reset time runs out on its own";
+    EXPECT_TRUE(program->TimerLO.isActive());
+    EXPECT_TRUE(program->TimerReset.isActive()) << "the reset time runs out on its own";
     EXPECT_FALSE(shown(0));
     EXPECT_FALSE(shown(4));
     EXPECT_TRUE(shown(1));
     EXPECT_TRUE(inputsDisabled());
-    EXPECT_TRUE(log().startsWith("24/03/2025 ore 21:15:07 - Sono stati rilevati tre RX Locali di durata inferiore a "
-                                 "15 secondi per come definito.\r\n1\xb0 RX Locale di 2 secondi - 2\xb0 RX Locale di "
-                                 "1 secondi - 3\xb0 RX Locale di 0 secondi\r\nLa procedura \xe9 stata avviata"))
+    EXPECT_TRUE(
+        log().startsWith("24/03/2025 ore 21:15:07 - Sono stati rilevati tre RX Locali di durata inferiore a "
+                         "15 secondi per come definito.\r\n1\xb0 RX Locale di 2 secondi - 2\xb0 RX Locale di "
+                         "1 secondi - 3\xb0 RX Locale di 0 secondi\r\nLa procedura \xe9 stata avviata"))
         << log().constData();
     EXPECT_EQ(logLines(), 4);
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 9);
+    minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 9);
     EXPECT_EQ(label(17), QStringLiteral("(sono trascorsi 9 minuti)"));
     EXPECT_TRUE(node.state().listenOnly);
-    minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+    minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(frm->TimerLO.isActive());
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_FALSE(program->TimerLO.isActive());
+    EXPECT_FALSE(program->lampShown(core::MainState::lampListenOnly));
     EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
     EXPECT_EQ(label(11), QString());
     EXPECT_EQ(label(12), QString());
@@ -187,20 +195,22 @@ TEST_F(KerchunkTest, AReceiveAsLongAsTheThresholdIsNotShort)
         bool started;
     };
     const Case cases[] = {
-        {{14, 15, 1}, false}, {{15, 0, 0}, false}, {{0, 0, 15}, false}, {{14, 14, 14}, true}, {{0, 0, 0}, true},
+        {{14, 15, 1}, false}, {{15, 0, 0}, false}, {{0, 0, 15}, false},
+        {{14, 14, 14}, true}, {{0, 0, 0}, true},
     };
     int records = 0;
     for (const Case& c : cases) {
         for (int s : c.seconds) {
             receive(s);
         }
-        EXPECT_EQ(frm->TimerLO.isActive(), c.started) << c.seconds[0] << c.seconds[1] << c.seconds[2];
+        EXPECT_EQ(program->TimerLO.isActive(), c.started) << c.seconds[0] << c.seconds[1] << c.seconds[2];
         EXPECT_EQ(node.state().listenOnly, c.started);
         records += c.started ? 1 : 0;
         EXPECT_EQ(logLines(), 4 * records);
         if (!c.started) {
             EXPECT_EQ(label(11), QString()) << "a series that is no kerchunk shows nothing";
-            EXPECT_EQ(durations()[2], c.seconds[2] == 0 ? QStringLiteral("-") : QStringLiteral("%1 sec.").arg(c.seconds[2]))
+            EXPECT_EQ(durations()[2],
+                      c.seconds[2] == 0 ? QStringLiteral("-") : QStringLiteral("%1 sec.").arg(c.seconds[2]))
                 << "the durations of the last series stay";
         } else {
             click(1); // Annulla
@@ -214,12 +224,12 @@ TEST_F(KerchunkTest, AnIncompleteSeriesIsDiscardedAtTheResetTime)
     startOn("3\r\n5\r\n7\r\n");
     receive(1);
     receive(2);
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 6);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 6);
     EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 6 minuti)"));
     EXPECT_EQ(durations()[1], QStringLiteral("2 sec."));
     EXPECT_FALSE(shown(0));
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
-    EXPECT_FALSE(frm->TimerReset.isActive());
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
+    EXPECT_FALSE(program->TimerReset.isActive());
     EXPECT_EQ(label(18), texts::idleProgress());
     EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
     EXPECT_EQ(engine().series().LocalRxCount, 0);
@@ -228,10 +238,10 @@ TEST_F(KerchunkTest, AnIncompleteSeriesIsDiscardedAtTheResetTime)
     // The next receive opens a new series: two more are not enough.
     receive(1);
     receive(1);
-    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(program->TimerLO.isActive());
     EXPECT_EQ(engine().series().LocalRxCount, 2);
     receive(1);
-    EXPECT_TRUE(frm->TimerLO.isActive());
+    EXPECT_TRUE(program->TimerLO.isActive());
 }
 
 TEST_F(KerchunkTest, ANewSeriesRestartsTheResetTime)
@@ -240,12 +250,12 @@ TEST_F(KerchunkTest, ANewSeriesRestartsTheResetTime)
     receive(5);
     receive(5);
     receive(5); // evaluated, no action; the reset time goes on
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 8);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 8);
     receive(1);
     EXPECT_EQ(label(18), QStringLiteral("(sono trascorsi 0 minuti)"));
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 9);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 9);
     EXPECT_EQ(engine().series().LocalRxCount, 1) << "ten minutes from the new series' first receive";
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 1);
     EXPECT_EQ(engine().series().LocalRxCount, 0);
 }
 
@@ -286,9 +296,9 @@ TEST_F(KerchunkTest, ASeriesThatBringsNoListenOnlySaysWhyInTheJournal)
         for (int seconds : c.receives) {
             receive(seconds);
         }
-        minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, c.resetTicks);
+        minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, c.resetTicks);
         EXPECT_EQ(journalFrom(QStringLiteral("Kerchunk: ")).mid(seen), c.journaled);
-        frm->TimerLO.stop();
+        program->TimerLO.stop();
     }
 }
 
@@ -298,17 +308,17 @@ TEST_F(KerchunkTest, AReceiveDuringAProcedureOnlyDrivesTheLamps)
     receive(0);
     receive(0);
     receive(0);
-    ASSERT_TRUE(frm->TimerLO.isActive());
+    ASSERT_TRUE(program->TimerLO.isActive());
     const QByteArray before = log();
     // The node sends local audio on the network again (its user took listen-only off).
     engine().TX(true);
-    EXPECT_TRUE(frm->lampShown(2));
-    EXPECT_TRUE(frm->lampShown(3));
-    EXPECT_FALSE(frm->TimerRXlocale.isActive());
+    EXPECT_TRUE(program->lampShown(2));
+    EXPECT_TRUE(program->lampShown(3));
+    EXPECT_FALSE(program->TimerRXlocale.isActive());
     EXPECT_EQ(engine().series().LocalRxCount, 0);
     engine().TX(false);
-    EXPECT_FALSE(frm->lampShown(2));
-    EXPECT_FALSE(frm->lampShown(3));
+    EXPECT_FALSE(program->lampShown(2));
+    EXPECT_FALSE(program->lampShown(3));
     EXPECT_EQ(log(), before);
     EXPECT_TRUE(shown(1));
     EXPECT_FALSE(shown(0));
@@ -323,13 +333,16 @@ TEST_F(KerchunkTest, ANodeAlreadyInListenOnlyGetsTheNoticeAndARecord)
     node.setListenOnlyByUser(true); // a chat command put it there while the third receive lasted
     node.setLocalReceive(false);
     EXPECT_EQ(label(11), QStringLiteral("Sono stati rilevati tre RX Locali di durata inferiore a 3 sec."));
-    EXPECT_EQ(label(12), QStringLiteral("La procedura non é stata avviata perchè il tuo Link risulta già in Listen Only"));
-    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_EQ(
+        label(12),
+        QStringLiteral("La procedura non é stata avviata perchè il tuo Link risulta già in Listen Only"));
+    EXPECT_FALSE(program->TimerLO.isActive());
     EXPECT_TRUE(node.state().listenOnly);
     EXPECT_TRUE(page().ImageKerchunk->isHidden());
     EXPECT_FALSE(shown(1));
-    EXPECT_TRUE(log().contains("\r\nLa procedura non \xe9 stata avviata perch\xe8 il tuo Link risulta gi\xe0 in "
-                               "Listen Only\r\n"));
+    EXPECT_TRUE(
+        log().contains("\r\nLa procedura non \xe9 stata avviata perch\xe8 il tuo Link risulta gi\xe0 in "
+                       "Listen Only\r\n"));
     EXPECT_EQ(logLines(), 4);
     EXPECT_EQ(engine().series().LocalRxCount, 0);
 
@@ -344,12 +357,12 @@ TEST_F(KerchunkTest, AnnullaEndsTheProcedureAtOnce)
     receive(0);
     receive(0);
     receive(0);
-    minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 3);
+    minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 3);
     EXPECT_EQ(label(17), QStringLiteral("(sono trascorsi 3 minuti)"));
     QTest::mouseClick(page().ImagePulsanteKerchunk[1], Qt::LeftButton);
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(frm->TimerLO.isActive());
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_FALSE(program->TimerLO.isActive());
+    EXPECT_FALSE(program->lampShown(core::MainState::lampListenOnly));
     EXPECT_EQ(label(17), texts::idleProgress());
     EXPECT_EQ(engine().series().ListenOnlyMinuteCount, 0);
     expectIdlePage();
@@ -362,19 +375,21 @@ TEST_F(KerchunkTest, SwitchingOffDuringAProcedureTakesListenOnlyOffAndSaysSo)
     receive(0);
     receive(0);
     receive(0);
-    ASSERT_TRUE(frm->TimerLO.isActive());
+    ASSERT_TRUE(program->TimerLO.isActive());
     click(3);
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(frm->TimerLO.isActive());
-    EXPECT_FALSE(frm->TimerReset.isActive());
-    EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+    EXPECT_FALSE(program->TimerLO.isActive());
+    EXPECT_FALSE(program->TimerReset.isActive());
+    EXPECT_FALSE(program->lampShown(core::MainState::lampListenOnly));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
     EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindNotice);
-    EXPECT_EQ(messages.shown()[0].MsgBody,
-              QStringLiteral("\r\nC'era una procedura Listen Only in corso per 3 rilevamenti RX locale: \r\rdisattivando "
-                             "questa sezione sono stati azzerati tutti i rilevamenti RX locale, \rla procedura in "
-                             "corso é stata annullata ed é stato tolto il Listen Only sul tuo Link Radio "));
+    EXPECT_EQ(
+        messages.shown()[0].MsgBody,
+        QStringLiteral(
+            "\r\nC'era una procedura Listen Only in corso per 3 rilevamenti RX locale: \r\rdisattivando "
+            "questa sezione sono stati azzerati tutti i rilevamenti RX locale, \rla procedura in "
+            "corso é stata annullata ed é stato tolto il Listen Only sul tuo Link Radio "));
     EXPECT_TRUE(journal.contains(
         QStringLiteral("Kerchunk: sezione disattivata durante la procedura, Listen Only tolto")));
     EXPECT_EQ(state.KerchunkActive, 0);
@@ -392,8 +407,8 @@ TEST_F(KerchunkTest, SwitchingOffDuringAProcedureTakesListenOnlyOffAndSaysSo)
 
     // Off, the receives still light the lamps but are not counted; switching off again says nothing.
     node.setLocalReceive(true);
-    EXPECT_TRUE(frm->lampShown(3));
-    EXPECT_FALSE(frm->TimerRXlocale.isActive());
+    EXPECT_TRUE(program->lampShown(3));
+    EXPECT_FALSE(program->TimerRXlocale.isActive());
     node.setLocalReceive(false);
     messages.clear();
     click(3);
@@ -408,7 +423,7 @@ TEST_F(KerchunkTest, SwitchingOffDuringAProcedureTakesListenOnlyOffAndSaysSo)
     EXPECT_FALSE(shown(2));
     EXPECT_TRUE(inputsEnabled());
     EXPECT_TRUE(page().LabelKerchunk[21]->isEnabled());
-    EXPECT_FALSE(frm->TimerReset.isActive()) << "switching on starts no timer";
+    EXPECT_FALSE(program->TimerReset.isActive()) << "switching on starts no timer";
     EXPECT_EQ(dataFile(QStringLiteral("opz.dat")), QByteArray("1\r\n0\r\n0\r\n0\r\n"));
 }
 
@@ -432,21 +447,21 @@ TEST_F(KerchunkTest, SwitchingOffWhileListenOnlyCannotBeLiftedTriesAgainEachMinu
         receive(0);
         receive(0);
         receive(0);
-        ASSERT_TRUE(frm->TimerLO.isActive());
-        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 2);
+        ASSERT_TRUE(program->TimerLO.isActive());
+        minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 2);
         node.injectFault("SetListenOnly", c.number, 2); // the switch-off's attempt and the first retry
         click(3);
         EXPECT_EQ(state.KerchunkActive, 0);
         if (c.hostGone) {
-            EXPECT_TRUE(frm->isHostLost());
+            EXPECT_TRUE(program->isHostLost());
             EXPECT_TRUE(messages.shown().isEmpty());
             continue;
         }
-        EXPECT_FALSE(frm->isHostLost());
-        EXPECT_FALSE(frm->hasEnded());
+        EXPECT_FALSE(program->isHostLost());
+        EXPECT_FALSE(program->hasEnded());
         EXPECT_TRUE(node.state().listenOnly);
-        EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly)) << "the lamp shows what the node is";
-        EXPECT_TRUE(frm->TimerLO.isActive());
+        EXPECT_TRUE(program->lampShown(core::MainState::lampListenOnly)) << "the lamp shows what the node is";
+        EXPECT_TRUE(program->TimerLO.isActive());
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
         EXPECT_EQ(messages.shown()[0].MsgBody,
@@ -460,13 +475,13 @@ TEST_F(KerchunkTest, SwitchingOffWhileListenOnlyCannotBeLiftedTriesAgainEachMinu
                            "togliere il Listen Only (errore %1): nuovo tentativo tra un minuto")
                 .arg(c.number)));
 
-        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+        minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
         EXPECT_TRUE(node.state().listenOnly);
-        EXPECT_TRUE(frm->TimerLO.isActive());
-        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+        EXPECT_TRUE(program->TimerLO.isActive());
+        minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
         EXPECT_FALSE(node.state().listenOnly) << "lifted a minute after the failed retry";
-        EXPECT_FALSE(frm->TimerLO.isActive());
-        EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+        EXPECT_FALSE(program->TimerLO.isActive());
+        EXPECT_FALSE(program->lampShown(core::MainState::lampListenOnly));
         EXPECT_TRUE(journal.lines().last().endsWith(QStringLiteral("Kerchunk: Listen Only tolto")));
         EXPECT_EQ(messages.shown().size(), 1);
         // The page stays as the switch-off left it.
@@ -497,11 +512,12 @@ TEST_F(KerchunkTest, SaveShowsItsMessagesInOrderAndWritesTheFile)
         EXPECT_EQ(call.MsgButtons, core::MessageCall::buttonsOk);
         bodies << call.MsgBody;
     }
-    EXPECT_EQ(bodies, (QStringList{QStringLiteral("\r\nRX Locale, valori ammessi: da 3 a 30 secondi "),
-                                   QStringLiteral("\r\nListen Only, valori ammessi: da 5 a 30 minuti "),
-                                   QStringLiteral("\r\nReset rilevamento, valori ammessi: da 5 a 31 minuti "),
-                                   QStringLiteral("\r\nIl valore dei minuti del Reset deve essere superiore a quello "
-                                                  "dei minuti del Listen Only ")}));
+    EXPECT_EQ(bodies,
+              (QStringList{QStringLiteral("\r\nRX Locale, valori ammessi: da 3 a 30 secondi "),
+                           QStringLiteral("\r\nListen Only, valori ammessi: da 5 a 30 minuti "),
+                           QStringLiteral("\r\nReset rilevamento, valori ammessi: da 5 a 31 minuti "),
+                           QStringLiteral("\r\nIl valore dei minuti del Reset deve essere superiore a quello "
+                                          "dei minuti del Listen Only ")}));
     EXPECT_EQ(page().TextMin[0]->text(), QStringLiteral("3"));
     EXPECT_EQ(page().TextMin[1]->text(), QStringLiteral("5"));
     EXPECT_EQ(page().TextMin[2]->text(), QStringLiteral("6"));
@@ -521,7 +537,7 @@ TEST_F(KerchunkTest, SaveShowsItsMessagesInOrderAndWritesTheFile)
     receive(14);
     receive(14);
     receive(14);
-    EXPECT_TRUE(frm->TimerLO.isActive());
+    EXPECT_TRUE(program->TimerLO.isActive());
 }
 
 // Switched on while connected, the section waits for the next link check to become operative; a
@@ -560,11 +576,12 @@ TEST_F(KerchunkTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)
     page().TextMin[0]->setText(QStringLiteral("12"));
     click(0);
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(QStringLiteral("\r\nImpossibile salvare il file ponte_kc.dat: ")));
+    EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
+        QStringLiteral("\r\nImpossibile salvare il file ponte_kc.dat: ")));
     EXPECT_EQ(section->settings().KerchunkThreshold, 12);
     EXPECT_TRUE(core::isMarkedChanged(page().TextMin[0]));
     EXPECT_EQ(page().ImagePulsanteKerchunk[0]->frameColor(), QColor(255, 0, 0));
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
 }
 
 TEST_F(KerchunkTest, ResetNowAsksBeforeTakingListenOnlyOff)
@@ -582,12 +599,13 @@ TEST_F(KerchunkTest, ResetNowAsksBeforeTakingListenOnlyOff)
         EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindQuestion);
         EXPECT_EQ(messages.shown()[0].MsgButtons, core::MessageCall::buttonsYesNo);
         EXPECT_EQ(messages.shown()[0].MsgBody,
-                  QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: \rripristinare il tuo Link "
-                                 "togliendo il Listen Only "));
+                  QStringLiteral(
+                      "\r\nIl tuo Link Radio risulta in modalità Listen Only: \rripristinare il tuo Link "
+                      "togliendo il Listen Only "));
         EXPECT_EQ(node.state().listenOnly, reply == core::replyNo);
     }
     EXPECT_EQ(engine().series().LocalRxCount, 0);
-    EXPECT_FALSE(frm->TimerReset.isActive());
+    EXPECT_FALSE(program->TimerReset.isActive());
     EXPECT_EQ(durations(), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
     EXPECT_EQ(label(11), QStringLiteral("-"));
     EXPECT_EQ(label(12), QStringLiteral("-"));
@@ -637,8 +655,9 @@ TEST_F(KerchunkTest, ABrokenSettingsFileNoLongerStopsTheStart)
         ASSERT_TRUE(startProgram()) << content.constData();
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown()[0].MsgBody,
-                  QStringLiteral("\r\nIl file ponte_kc.dat era danneggiato: è stato conservato come ponte_kc.dat.bak "
-                                 "e sostituito con le impostazioni predefinite. "));
+                  QStringLiteral(
+                      "\r\nIl file ponte_kc.dat era danneggiato: è stato conservato come ponte_kc.dat.bak "
+                      "e sostituito con le impostazioni predefinite. "));
         EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Kerchunk"));
         EXPECT_TRUE(journal.contains(QStringLiteral("ponte_kc.dat.bak")));
         EXPECT_EQ(dataFile(QStringLiteral("ponte_kc.dat.bak")), content);
@@ -693,15 +712,24 @@ TEST_F(KerchunkTest, TheLampsFollowTheNodesEvents)
         std::array<bool, 4> lampsAfter; // lamps 0..3
     };
     const Step steps[] = {
-        {"RX", true, true, {true, true, false, false}},    {"TX", true, true, {false, false, true, true}},
-        {"RX", true, true, {true, true, false, false}},    {"RX", false, true, {false, false, false, false}},
-        {"PTT", true, true, {false, true, false, false}},  {"CD", true, true, {false, true, true, false}},
-        {"TX", true, true, {false, false, true, true}},    {"PTT", false, true, {false, false, false, false}},
-        {"CD", true, true, {false, false, true, false}},   {"CD", false, true, {false, false, false, false}},
-        {"TX", true, false, {false, false, false, false}}, {"CD", true, false, {false, false, false, false}},
-        {"RX", true, false, {true, true, false, false}},   {"TX", false, false, {true, true, false, false}},
-        {"PTT", true, false, {false, true, false, false}}, {"PTT", false, false, {false, false, false, false}},
-        {"TX", true, true, {false, false, true, true}},    {"TX", false, true, {false, false, false, false}},
+        {"RX", true, true, {true, true, false, false}},
+        {"TX", true, true, {false, false, true, true}},
+        {"RX", true, true, {true, true, false, false}},
+        {"RX", false, true, {false, false, false, false}},
+        {"PTT", true, true, {false, true, false, false}},
+        {"CD", true, true, {false, true, true, false}},
+        {"TX", true, true, {false, false, true, true}},
+        {"PTT", false, true, {false, false, false, false}},
+        {"CD", true, true, {false, false, true, false}},
+        {"CD", false, true, {false, false, false, false}},
+        {"TX", true, false, {false, false, false, false}},
+        {"CD", true, false, {false, false, false, false}},
+        {"RX", true, false, {true, true, false, false}},
+        {"TX", false, false, {true, true, false, false}},
+        {"PTT", true, false, {false, true, false, false}},
+        {"PTT", false, false, {false, false, false, false}},
+        {"TX", true, true, {false, false, true, true}},
+        {"TX", false, true, {false, false, false, false}},
     };
     for (const Step& s : steps) {
         state.SectionsEnabled = s.sectionsEnabled ? 1 : 0;
@@ -716,7 +744,7 @@ TEST_F(KerchunkTest, TheLampsFollowTheNodesEvents)
             engine().CarrierDetect(s.on);
         }
         for (int lamp = 0; lamp < 4; ++lamp) {
-            EXPECT_EQ(frm->lampShown(lamp), s.lampsAfter[std::size_t(lamp)])
+            EXPECT_EQ(program->lampShown(lamp), s.lampsAfter[std::size_t(lamp)])
                 << s.event << " " << s.on << " enabled " << s.sectionsEnabled << " lamp " << lamp;
         }
     }
@@ -727,15 +755,15 @@ TEST_F(KerchunkTest, ASeriesGoesOnAfterALinkLossAndItsResetTimeResumes)
 {
     startOn();
     receive(1);
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 3);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 3);
     node.dropLink();
-    EXPECT_FALSE(frm->TimerReset.isActive());
+    EXPECT_FALSE(program->TimerReset.isActive());
     ASSERT_TRUE(node.stationConnects("*TEST*"));
     receive(1);
     EXPECT_EQ(engine().series().LocalRxCount, 2);
-    EXPECT_TRUE(frm->TimerReset.isActive());
+    EXPECT_TRUE(program->TimerReset.isActive());
     EXPECT_EQ(engine().series().ResetMinuteCount, 3);
-    minuteTicks(frm->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 7);
+    minuteTicks(program->TimerReset, &kerchunk::KerchunkEngine::TimerReset_Timer, 7);
     EXPECT_EQ(engine().series().LocalRxCount, 0) << "the interrupted series still runs out";
 }
 
@@ -749,14 +777,14 @@ TEST_F(KerchunkTest, AThirdReceiveWhoseEndWasLostDoesNotStickTheDetection)
     node.setLocalReceive(false);
     ASSERT_TRUE(node.stationConnects("*TEST*"));
     EXPECT_EQ(engine().series().LocalRxCount, 3);
-    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(program->TimerLO.isActive());
 
     receive(1);
     EXPECT_EQ(engine().series().LocalRxCount, 1) << "a new series";
-    EXPECT_TRUE(frm->TimerReset.isActive());
+    EXPECT_TRUE(program->TimerReset.isActive());
     receive(1);
     receive(1);
-    EXPECT_TRUE(frm->TimerLO.isActive());
+    EXPECT_TRUE(program->TimerLO.isActive());
     EXPECT_EQ(logLines(), 4);
 }
 
@@ -769,7 +797,7 @@ TEST_F(KerchunkTest, WithTheSectionOffReceivesAreNotCounted)
     for (int i = 0; i < 3; ++i) {
         receive(0);
     }
-    EXPECT_FALSE(frm->TimerLO.isActive());
+    EXPECT_FALSE(program->TimerLO.isActive());
     EXPECT_FALSE(node.state().listenOnly);
     EXPECT_FALSE(dataFileExists(texts::logFileName()));
 }
@@ -781,8 +809,8 @@ TEST_F(KerchunkTest, TimerFailuresFollowTheWindowsErrorPolicy)
         std::int32_t number;
         bool hostLost;
     };
-    const Case cases[] = {{host::errnum::RemoteMachineUnavailable, true}, {host::errnum::RpcCallFailed, true},
-                          {13, false}};
+    const Case cases[] = {
+        {host::errnum::RemoteMachineUnavailable, true}, {host::errnum::RpcCallFailed, true}, {13, false}};
     for (const Case& c : cases) {
         messages.clear();
         node.clearFaults();
@@ -791,16 +819,16 @@ TEST_F(KerchunkTest, TimerFailuresFollowTheWindowsErrorPolicy)
         receive(0);
         receive(0);
         receive(0);
-        ASSERT_TRUE(frm->TimerLO.isActive());
+        ASSERT_TRUE(program->TimerLO.isActive());
         node.injectFault("SetListenOnly", c.number);
         section->engine().series().ListenOnlyMinuteCount = 4;
         engine().TimerLO_Timer();
-        EXPECT_EQ(frm->isHostLost(), c.hostLost) << c.number;
+        EXPECT_EQ(program->isHostLost(), c.hostLost) << c.number;
         EXPECT_TRUE(messages.shown().isEmpty()) << c.number;
         if (!c.hostLost) {
             // Lifting listen-only is not given up: the minute timer tries again.
-            EXPECT_FALSE(frm->hasEnded());
-            EXPECT_TRUE(frm->TimerLO.isActive());
+            EXPECT_FALSE(program->hasEnded());
+            EXPECT_TRUE(program->TimerLO.isActive());
         }
     }
 }
@@ -819,15 +847,15 @@ TEST_F(KerchunkTest, LiftingListenOnlyAtTheEndIsTriedEachMinuteUntilItWorks)
         receive(0);
         ASSERT_TRUE(node.state().listenOnly);
         node.injectFault("SetListenOnly", number, 2);
-        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 5 + 1);
+        minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 5 + 1);
         EXPECT_TRUE(node.state().listenOnly) << "two failed attempts, a minute apart";
-        EXPECT_TRUE(frm->lampShown(FrmMain::lampListenOnly));
-        EXPECT_TRUE(frm->TimerLO.isActive());
+        EXPECT_TRUE(program->lampShown(core::MainState::lampListenOnly));
+        EXPECT_TRUE(program->TimerLO.isActive());
         EXPECT_TRUE(messages.shown().isEmpty());
-        minuteTicks(frm->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
+        minuteTicks(program->TimerLO, &kerchunk::KerchunkEngine::TimerLO_Timer, 1);
         EXPECT_FALSE(node.state().listenOnly) << "lifted at the next minute, not a whole procedure later";
-        EXPECT_FALSE(frm->TimerLO.isActive());
-        EXPECT_FALSE(frm->lampShown(FrmMain::lampListenOnly));
+        EXPECT_FALSE(program->TimerLO.isActive());
+        EXPECT_FALSE(program->lampShown(core::MainState::lampListenOnly));
         expectIdlePage();
         EXPECT_TRUE(journal.contains(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto")));
     }
@@ -845,8 +873,8 @@ TEST_F(KerchunkTest, ANodeNotLoggedInAtTheEvaluationStartsNoProcedureAndIsNotFat
         node.injectFault(operation, host::errnum::NotLoggedIn);
         receive(0);
         EXPECT_TRUE(messages.shown().isEmpty());
-        EXPECT_FALSE(frm->hasEnded());
-        EXPECT_FALSE(frm->TimerLO.isActive());
+        EXPECT_FALSE(program->hasEnded());
+        EXPECT_FALSE(program->TimerLO.isActive());
         EXPECT_FALSE(node.state().listenOnly);
         EXPECT_TRUE(page().ImageKerchunk->isHidden());
         EXPECT_EQ(label(12), QString());
@@ -865,7 +893,7 @@ TEST_F(KerchunkTest, EveryErrorOfTheEvaluationIsFatal)
         receive(0);
         ASSERT_EQ(messages.shown().size(), 1) << number;
         EXPECT_EQ(messages.shown()[0].MsgBody, fatal(number, "ControllaRXlocali"));
-        EXPECT_TRUE(frm->hasEnded());
+        EXPECT_TRUE(program->hasEnded());
         EXPECT_FALSE(dataFileExists(texts::logFileName()));
     }
 }
@@ -877,9 +905,9 @@ TEST_F(KerchunkTest, ALogThatCannotBeWrittenIsReportedAndTheProcedureGoesOn)
     receive(0);
     receive(0);
     receive(0);
-    EXPECT_TRUE(frm->TimerLO.isActive()) << "listen-only will still be taken off in time";
+    EXPECT_TRUE(program->TimerLO.isActive()) << "listen-only will still be taken off in time";
     EXPECT_TRUE(node.state().listenOnly);
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
     EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
@@ -898,7 +926,8 @@ TEST_F(KerchunkTest, VediLogWithoutALogSaysSoAndLeavesNoFile)
         }
         click(5);
         ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile Log_Ponte_Kerchunk.txt vuoto oppure non trovato. "));
+        EXPECT_EQ(messages.shown()[0].MsgBody,
+                  QStringLiteral("\r\nFile Log_Ponte_Kerchunk.txt vuoto oppure non trovato. "));
         EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
         EXPECT_FALSE(dataFileExists(texts::logFileName()));
     }
@@ -926,7 +955,8 @@ TEST_F(KerchunkTest, TheViewerListsTheLogAndDeletesIt)
         caption = viewer.windowTitle();
         EXPECT_EQ(viewer.ListBoxRX->objectName(), QStringLiteral("ListBoxRX_2"));
         EXPECT_EQ(viewer.ImageVisualLog[0]->toolTip(), QStringLiteral(" Chiudi finestra "));
-        EXPECT_EQ(viewer.ImageVisualLog[1]->toolTip(), QStringLiteral(" Cancella il file Log_Ponte_Kerchunk.txt "));
+        EXPECT_EQ(viewer.ImageVisualLog[1]->toolTip(),
+                  QStringLiteral(" Cancella il file Log_Ponte_Kerchunk.txt "));
         const QAbstractItemModel* model = viewer.ListBoxRX->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             listed << model->index(row, 0).data().toString();
@@ -938,9 +968,12 @@ TEST_F(KerchunkTest, TheViewerListsTheLogAndDeletesIt)
     click(5);
     EXPECT_EQ(caption, QStringLiteral("Visualizzazione file Log_Ponte_Kerchunk.txt"));
     ASSERT_EQ(listed.size(), 9);
-    EXPECT_TRUE(listed[0].endsWith(QStringLiteral(" - Sono stati rilevati tre RX Locali di durata inferiore a 3 "
-                                                  "secondi per come definito.")));
-    EXPECT_EQ(listed[1], QStringLiteral("1° RX Locale di 0 secondi - 2° RX Locale di 0 secondi - 3° RX Locale di 0 secondi"));
+    EXPECT_TRUE(
+        listed[0].endsWith(QStringLiteral(" - Sono stati rilevati tre RX Locali di durata inferiore a 3 "
+                                          "secondi per come definito.")));
+    EXPECT_EQ(
+        listed[1],
+        QStringLiteral("1° RX Locale di 0 secondi - 2° RX Locale di 0 secondi - 3° RX Locale di 0 secondi"));
     EXPECT_EQ(listed[3], QString(110, QLatin1Char('-')));
     EXPECT_EQ(listed[7], QString(110, QLatin1Char('-')));
     EXPECT_EQ(listed[8], QStringLiteral("nota a mano"));
@@ -949,7 +982,8 @@ TEST_F(KerchunkTest, TheViewerListsTheLogAndDeletesIt)
     messages.clear();
     click(5);
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile Log_Ponte_Kerchunk.txt vuoto oppure non trovato. "));
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nFile Log_Ponte_Kerchunk.txt vuoto oppure non trovato. "));
 }
 
 TEST_F(KerchunkTest, TheViewerClosesWithoutDeleting)
@@ -969,9 +1003,10 @@ TEST_F(KerchunkTest, TheViewerClosesWithoutDeleting)
 TEST_F(KerchunkTest, AHugeDamagedLogIsListedWhileTheNodeIsGuardedAndDeletingKeepsTheNewRecord)
 {
     startOn();
-    const QByteArray record = QByteArray("24/03/2025 ore 21:15:07 - Sono stati rilevati tre RX Locali.\r\n"
-                                         "1\xb0 RX Locale di 2 secondi\r\nLa procedura \xe9 stata avviata.\r\n") +
-                              QByteArray(110, '-') + "\r\n";
+    const QByteArray record =
+        QByteArray("24/03/2025 ore 21:15:07 - Sono stati rilevati tre RX Locali.\r\n"
+                   "1\xb0 RX Locale di 2 secondi\r\nLa procedura \xe9 stata avviata.\r\n") +
+        QByteArray(110, '-') + "\r\n";
     QByteArray bytes = record.repeated(20000);
     bytes += QByteArray(2 * 1024 * 1024, 'z') + "\r\n" + QByteArray("\0\x01\xff\r\n", 5);
     putDataFile(texts::logFileName(), bytes);
@@ -988,7 +1023,7 @@ TEST_F(KerchunkTest, AHugeDamagedLogIsListedWhileTheNodeIsGuardedAndDeletingKeep
         receive(0);
         receive(0);
         receive(0);
-        EXPECT_TRUE(frm->TimerLO.isActive());
+        EXPECT_TRUE(program->TimerLO.isActive());
         model->listAll();
         EXPECT_FALSE(model->listTimer.isActive());
         rows = model->rowCount();
@@ -1021,4 +1056,22 @@ TEST_F(KerchunkTest, ALogChangedWhileShownIsNotDeleted)
     EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\n") + texts::logChangedNotDeleted());
     EXPECT_EQ(messages.shown()[0].MsgTitle, sectionTitle);
     EXPECT_TRUE(journal.contains(texts::logChangedNotDeleted()));
+}
+
+TEST_F(KerchunkTest, ALinkLossDoesNotStrandAListenOnlyProcedure)
+{
+    ASSERT_TRUE(startProgram());
+    state.KerchunkActive = 1;
+    node.stationConnects("*TEST*");
+    program->TimerLO.start(); // a procedure is under way
+    program->TimerReset.start();
+    node.dropLink();
+    EXPECT_EQ(state.SectionsEnabled, 0);
+    EXPECT_FALSE(program->panel.menuEntryShown(1));
+    EXPECT_FALSE(program->TimerReset.isActive());
+    EXPECT_TRUE(program->TimerLO.isActive()) << "its minutes still lift listen-only at their end";
+
+    node.stationConnects("*TEST*");
+    EXPECT_TRUE(program->TimerLO.isActive());
+    EXPECT_EQ(state.SectionsEnabled, 1);
 }

@@ -21,6 +21,7 @@ protected:
         section.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         messages.clear();
         node.clearFaults();
@@ -38,12 +39,12 @@ protected:
     {
         node.dropLink();
         node.setBusyByUser(true);
-        frm->setLamp(FrmMain::lampBusy, true);
+        program->setLamp(core::MainState::lampBusy, true);
         page().ImagePulsanteRec->setEnabled(false);
         frm->PageSleep->ImagePulsanteOff[2]->hide();
         frm->PageSleep->ImagePulsanteOff[0]->setEnabled(false);
-        frm->ImagePulsanteMain[0]->setEnabled(false);
-        frm->TimerOff1.stop();
+        control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_0"))->setEnabled(false);
+        program->TimerOff1.stop();
         state.ReactivationTime = QString::fromLatin1(reactivation);
         state.RejoinRunning = 0;
         state.RejoinMinuteCount = 0;
@@ -51,16 +52,17 @@ protected:
     }
     bool reactivated() const
     {
-        return state.RejoinRunning == 1 && !node.state().busy && !frm->lampShown(FrmMain::lampBusy) &&
-               page().ImagePulsanteRec->isEnabled() && !frm->PageSleep->ImagePulsanteOff[2]->isHidden() &&
-               frm->PageSleep->ImagePulsanteOff[0]->isEnabledTo(frm->PageSleep) &&
-               frm->TimerOff1.isActive() && frm->ImagePulsanteMain[0]->isEnabled() &&
+        return state.RejoinRunning == 1 && !node.state().busy &&
+               !program->lampShown(core::MainState::lampBusy) && page().ImagePulsanteRec->isEnabled() &&
+               reactivations == 1 &&
+               control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_0"))->isEnabled() &&
                information() == QStringLiteral("Il tuo Link é stato riattivato: il controllo Rejoin lo "
                                                "connetterà sulla Conferenza indicata");
     }
 };
 
-const QString notLoggedIn = QStringLiteral("Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
+const QString notLoggedIn = QStringLiteral(
+    "Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 const QString notOnItalink = QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *ITALINK*");
 const QString onItalink = QStringLiteral("Il tuo Link Radio è connesso sulla Conferenza *ITALINK*");
 
@@ -117,7 +119,7 @@ TEST_F(RejoinEngineTest, AfterASaveTheCheckComesAFullPeriodLater)
     EXPECT_EQ(statusColour(), QColor(0, 64, 0));
     EXPECT_TRUE(connectedTo("*ITALINK*"));
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
 }
 
 TEST_F(RejoinEngineTest, ALinkElsewhereIsMovedToTheConference)
@@ -153,15 +155,15 @@ TEST_F(RejoinEngineTest, EveryTickRefreshesClockStationAndStatus)
     node.setLocation("Valle");
     node.stationConnects("*ITALINK*");
     tickAt(9, 41, 5);
-    EXPECT_EQ(frm->LblData[0]->text(), QStringLiteral("09:41"));
-    EXPECT_EQ(frm->LblLink[1]->text(), QStringLiteral("Nome nuovo"));
-    EXPECT_EQ(frm->LblLink[2]->text(), QStringLiteral("Valle"));
+    EXPECT_EQ(label(QStringLiteral("LblData_0"))->text(), QStringLiteral("09:41"));
+    EXPECT_EQ(label(QStringLiteral("LblLink_1"))->text(), QStringLiteral("Nome nuovo"));
+    EXPECT_EQ(label(QStringLiteral("LblLink_2"))->text(), QStringLiteral("Valle"));
     EXPECT_EQ(status(), onItalink);
 
     node.setCallsign("QX1GG");
     tickAt(9, 42, 5);
-    EXPECT_TRUE(frm->hasEnded());
-    EXPECT_FALSE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->hasEnded());
+    EXPECT_FALSE(program->TimerRec.isActive());
     EXPECT_EQ(messages.bodies(),
               QStringList{QStringLiteral(
                   "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")});
@@ -227,7 +229,8 @@ TEST_F(RejoinEngineTest, AHeldEngineOnlyWaitsForTheReactivationTime)
         EXPECT_TRUE(connections().empty()) << "no check while held";
         EXPECT_TRUE(node.state().busy);
         EXPECT_EQ(countdown(), heldCountdown);
-        EXPECT_EQ(frm->LblData[0]->text(), QStringLiteral("07:%1").arg(minute)) << "the display goes on";
+        EXPECT_EQ(label(QStringLiteral("LblData_0"))->text(), QStringLiteral("07:%1").arg(minute))
+            << "the display goes on";
         EXPECT_EQ(status(), notOnItalink);
     }
 
@@ -299,7 +302,7 @@ TEST_F(RejoinEngineTest, TheReactivationTimeWhileRunningChangesNothing)
     tickAt(8, 0, 30);
     EXPECT_TRUE(node.state().busy);
     EXPECT_EQ(information(), QStringLiteral("x"));
-    EXPECT_FALSE(frm->TimerOff1.isActive());
+    EXPECT_FALSE(program->TimerOff1.isActive());
 }
 
 TEST_F(RejoinEngineTest, AConferenceTheNodeDoesNotKnow)
@@ -312,7 +315,7 @@ TEST_F(RejoinEngineTest, AConferenceTheNodeDoesNotKnow)
     EXPECT_EQ(statusColour(), QColor(255, 0, 0));
     EXPECT_EQ(errorLine(),
               QStringLiteral("14:21:07 -> ERRORE: Conferenza *NESSUNA* non trovata in rete Echolink"));
-    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->TimerRec.isActive());
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(countdown(), countdownText(3));
     // It tries again at the next check.
@@ -365,38 +368,38 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
         ASSERT_TRUE(startWith("*ITALINK*", c.period));
         node.dropLink();
         state.RejoinMinuteCount = 0;
-        frm->TimerNP.start();
+        program->TimerNP.start();
         node.injectFault(c.operation, c.number);
         tickAt(14, 21);
         switch (c.then) {
         case Then::GoesOn:
             EXPECT_TRUE(messages.shown().isEmpty());
-            EXPECT_TRUE(frm->TimerRec.isActive());
-            EXPECT_FALSE(frm->hasEnded());
-            EXPECT_FALSE(frm->isHostLost());
+            EXPECT_TRUE(program->TimerRec.isActive());
+            EXPECT_FALSE(program->hasEnded());
+            EXPECT_FALSE(program->isHostLost());
             EXPECT_EQ(countdown(), countdownText(c.period == 1 ? 1 : c.period - 1)) << "the tick went on";
             break;
         case Then::HostLost:
             EXPECT_TRUE(messages.shown().isEmpty());
-            EXPECT_TRUE(frm->isHostLost());
-            EXPECT_FALSE(frm->TimerRec.isActive());
-            EXPECT_FALSE(frm->TimerNP.isActive());
-            EXPECT_TRUE(frm->Timer5.isActive());
+            EXPECT_TRUE(program->isHostLost());
+            EXPECT_FALSE(program->TimerRec.isActive());
+            EXPECT_FALSE(program->TimerNP.isActive());
+            EXPECT_TRUE(program->Timer5.isActive());
             break;
         case Then::Fatal:
             EXPECT_EQ(messages.bodies(),
                       QStringList{QStringLiteral("\r\nERRORE INTERNO CODICE ") +
                                   text::numberInMessage(c.number) +
                                   QStringLiteral(" SU TimerRec_Timer \rPONTEGUARD VERRA' TERMINATO. ")});
-            EXPECT_TRUE(frm->hasEnded());
-            EXPECT_EQ(frm->endReason(), core::ProgramEnd::Fatal);
-            EXPECT_FALSE(frm->TimerRec.isActive());
+            EXPECT_TRUE(program->hasEnded());
+            EXPECT_EQ(program->endReason(), core::ProgramEnd::Fatal);
+            EXPECT_FALSE(program->TimerRec.isActive());
             break;
         }
         if (c.status != nullptr) {
             EXPECT_EQ(status(), QString::fromUtf8(c.status));
         }
-        if (!frm->hasEnded()) {
+        if (!program->hasEnded()) {
             EXPECT_EQ(errorLine(), QString::fromUtf8(c.errorLine));
         }
     }
@@ -413,8 +416,8 @@ TEST_F(RejoinEngineTest, ALoggedOutNodeIsBackOnItsConferenceWithinAPeriodOfItsLo
     }
     EXPECT_TRUE(connections().empty());
     EXPECT_EQ(status(), notLoggedIn);
-    EXPECT_FALSE(frm->isHostLost());
-    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_FALSE(program->isHostLost());
+    EXPECT_TRUE(program->TimerRec.isActive());
     EXPECT_TRUE(system.terminated.isEmpty()) << "the node program is never ended for this number";
     EXPECT_TRUE(node.state().running);
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -434,14 +437,15 @@ TEST_F(RejoinEngineTest, ClearingBusyAtTheReactivationIsTriedEachMinuteUntilItWo
     holdAsSleepDoes("08:00");
     node.injectFault("SetBusy", static_cast<std::int32_t>(0x80004005u), 2);
     tickAt(8, 0);
-    EXPECT_EQ(information(), QStringLiteral("Il tuo Link é stato riattivato, ma la modalità BUSY non é stata tolta: "
-                                            "nuovo tentativo tra un minuto"));
+    EXPECT_EQ(information(),
+              QStringLiteral("Il tuo Link é stato riattivato, ma la modalità BUSY non é stata tolta: "
+                             "nuovo tentativo tra un minuto"));
     tickAt(8, 1);
     EXPECT_TRUE(messages.shown().isEmpty()) << "not a fatal error";
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
     EXPECT_TRUE(node.state().busy);
-    EXPECT_TRUE(frm->lampShown(FrmMain::lampBusy));
-    EXPECT_TRUE(frm->TimerOff1.isActive()) << "the daily schedule is back even so";
+    EXPECT_TRUE(program->lampShown(core::MainState::lampBusy));
+    EXPECT_TRUE(reactivations == 1) << "the daily schedule is back even so";
     tickAt(8, 2);
     EXPECT_TRUE(reactivated());
     EXPECT_EQ(journal.lines().filter(QStringLiteral("impossibile togliere la modalità BUSY")).size(), 2);
@@ -451,10 +455,10 @@ TEST_F(RejoinEngineTest, TheHostClosingDuringATickEndsItQuietly)
 {
     ASSERT_TRUE(startWith("*ITALINK*", 3));
     node.closeProgram();
-    ASSERT_TRUE(frm->isHostLost());
+    ASSERT_TRUE(program->isHostLost());
     tick(); // a tick already on its way does nothing
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_FALSE(frm->TimerRec.isActive());
+    EXPECT_FALSE(program->TimerRec.isActive());
     EXPECT_EQ(countdown(), QStringLiteral("-"));
 }
 
@@ -466,5 +470,5 @@ TEST_F(RejoinEngineTest, ABusyConferenceTimesOut)
     EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *SILENZIO*"));
     EXPECT_EQ(errorLine(), QString());
     EXPECT_EQ(state.RejoinTarget, QStringLiteral("*SILENZIO*"));
-    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->TimerRec.isActive());
 }

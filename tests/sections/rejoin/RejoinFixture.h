@@ -19,7 +19,12 @@ class RejoinFixture : public MainWindowFixture
 {
 protected:
     void SetUp() override { putVoiceFile(); }
-    void installSections() override { section = std::make_unique<rejoin::RejoinSection>(*frm); }
+    void installSections() override
+    {
+        section = std::make_unique<rejoin::RejoinSection>(*program, *frm->PageRejoin);
+        QObject::connect(program.get(), &core::MainEngine::reactivated, [this] { ++reactivations; });
+    }
+    int reactivations = 0; // the Sleep section brings back its controls and its daily schedule on each
     void TearDown() override { section.reset(); }
 
     QString filePath() const { return dataDir.filePath(QStringLiteral("ponte_rj.dat")); }

@@ -40,7 +40,7 @@ TEST_F(RejoinSectionTest, AFirstStartWritesTheDefaultsAndStartsTheEngine)
     EXPECT_EQ(state.RejoinPeriod, 3);
     EXPECT_EQ(state.TwiceDailyDisconnect, 0);
     EXPECT_EQ(state.RejoinRunning, 1);
-    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->TimerRec.isActive());
     // The first tick ran at once: count 1, then 2.
     EXPECT_EQ(state.RejoinMinuteCount, 2);
     EXPECT_EQ(countdown(), countdownText(1));
@@ -79,6 +79,7 @@ TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
         section.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         messages.clear();
         node.setCallsign(c.callsign);
@@ -130,6 +131,7 @@ TEST_F(RejoinSectionTest, EveryValueReplacedAtTheStartIsJournaled)
         section.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         const qsizetype seen = journalFrom(QStringLiteral("ponte_rj.dat")).size();
         writeFile(c.file);
@@ -146,6 +148,7 @@ TEST_F(RejoinSectionTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
         section.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         messages.clear();
         QFile::remove(filePath() + QStringLiteral(".bak"));
@@ -155,8 +158,9 @@ TEST_F(RejoinSectionTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
         EXPECT_EQ(pg::test::fileBytes(filePath() + QStringLiteral(".bak")), content);
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown().at(0).MsgBody,
-                  QStringLiteral("\r\nIl file ponte_rj.dat era danneggiato: è stato conservato come ponte_rj.dat.bak e "
-                                 "sostituito con le impostazioni predefinite. "));
+                  QStringLiteral(
+                      "\r\nIl file ponte_rj.dat era danneggiato: è stato conservato come ponte_rj.dat.bak e "
+                      "sostituito con le impostazioni predefinite. "));
         EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
         EXPECT_TRUE(journal.contains(QStringLiteral("ponte_rj.dat.bak")));
         EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
@@ -174,7 +178,7 @@ TEST_F(RejoinSectionTest, AnUnreadableFileIsLeftAloneAndTheDefaultsRun)
     EXPECT_TRUE(QFileInfo(filePath()).isDir());
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
     EXPECT_EQ(state.RejoinPeriod, 3);
-    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->TimerRec.isActive());
 }
 
 TEST_F(RejoinSectionTest, TypingGoesInUpperCaseAndMarksTheInput)
@@ -239,6 +243,7 @@ TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
         section.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         messages.clear();
         node.setCallsign(c.callsign);
@@ -332,9 +337,10 @@ TEST_F(RejoinSectionTest, AConferenceTheFileCannotHoldIsRefusedByName)
     conferenceInput()->setText(QStringLiteral(u"*ŁÓDŹ*"));
     save();
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().at(0).MsgBody,
-              QStringLiteral(u"\r\nIl nome della Conferenza contiene caratteri che non possono essere salvati: "
-                             u"\"Ł\" \"Ź\" \rCorreggere il nome e salvare di nuovo. "));
+    EXPECT_EQ(
+        messages.shown().at(0).MsgBody,
+        QStringLiteral(u"\r\nIl nome della Conferenza contiene caratteri che non possono essere salvati: "
+                       u"\"Ł\" \"Ź\" \rCorreggere il nome e salvare di nuovo. "));
     EXPECT_EQ(messages.shown().at(0).MsgTitle, title);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
@@ -353,12 +359,12 @@ TEST_F(RejoinSectionTest, AHostErrorDuringTheSave)
     EXPECT_EQ(fileBytes(), QByteArray("*TEST*\r\n4\r\n0\r\n"));
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*TEST*"));
     EXPECT_EQ(state.RejoinMinuteCount, 0);
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
 
     messages.clear();
     node.injectFault("IsConnectedTo", host::errnum::RemoteMachineUnavailable);
     save();
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_TRUE(frm->isHostLost());
-    EXPECT_FALSE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->isHostLost());
+    EXPECT_FALSE(program->TimerRec.isActive());
 }

@@ -27,7 +27,10 @@ QByteArray waveBytes(int rate, int bits, int samples)
 {
     QByteArray data;
     auto put16 = [&](int v) { data.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF)); };
-    auto put32 = [&](quint32 v) { put16(int(v & 0xFFFF)); put16(int(v >> 16)); };
+    auto put32 = [&](quint32 v) {
+        put16(int(v & 0xFFFF));
+        put16(int(v >> 16));
+    };
     const int bytes = samples * bits / 8;
     data.append("RIFF");
     put32(quint32(36 + bytes));
@@ -53,7 +56,10 @@ protected:
         putVoiceFile();
         writeFile(dataDir.filePath(QStringLiteral("opz.dat")), "0\r\n1\r\n0\r\n0\r\n");
     }
-    void installSections() override { sleep = std::make_unique<SleepSection>(*frm, *linkMonitor); }
+    void installSections() override
+    {
+        sleep = std::make_unique<SleepSection>(*program, *linkMonitor, *frm->PageSleep);
+    }
     void TearDown() override { sleep.reset(); }
 
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -69,7 +75,8 @@ protected:
     }
     void putVoice(const char* name, int rate = 8000, int bits = 8)
     {
-        writeFile(programDir.filePath(QStringLiteral("fv/") + QString::fromLatin1(name)), waveBytes(rate, bits, 80));
+        writeFile(programDir.filePath(QStringLiteral("fv/") + QString::fromLatin1(name)),
+                  waveBytes(rate, bits, 80));
     }
     // Starts on a connected link with the given settings file, at 14:20:30.
     void startConnected(const QByteArray& settings)
@@ -91,10 +98,11 @@ protected:
     QStringList runSequence()
     {
         QStringList steps;
-        for (int guard = 0; guard < 10 && frm->TimerOff2.isActive(); ++guard) {
-            clock.advance(std::chrono::milliseconds(designInterval(frm->TimerOff2)));
+        for (int guard = 0; guard < 10 && program->TimerOff2.isActive(); ++guard) {
+            clock.advance(std::chrono::milliseconds(designInterval(program->TimerOff2)));
             sleep->TimerOff2_Timer();
-            steps.append(QStringLiteral("%1@%2").arg(sleep->SwitchOffStep).arg(designInterval(frm->TimerOff2)));
+            steps.append(
+                QStringLiteral("%1@%2").arg(sleep->SwitchOffStep).arg(designInterval(program->TimerOff2)));
         }
         return steps;
     }
@@ -117,8 +125,8 @@ TEST_F(SleepSectionTest, AMissingFileBecomesTheDefaultFile)
     EXPECT_TRUE(page().CheckRec->isChecked());
     EXPECT_FALSE(page().CheckMsgVoc->isChecked());
     EXPECT_FALSE(page().CheckClhiudiEcho->isChecked());
-    EXPECT_TRUE(frm->TimerOff1.isActive());
-    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_TRUE(program->TimerOff1.isActive());
+    EXPECT_FALSE(program->TimerOff2.isActive());
     EXPECT_EQ(page().SwitchCaption->text(), QStringLiteral("Disattiva questa sezione"));
     EXPECT_TRUE(page().TxtOra[1]->isEnabledTo(&page()));
 }
@@ -130,14 +138,16 @@ TEST_F(SleepSectionTest, ADamagedFileIsKeptAsBakAndTheStartGoesOn)
         sleep.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         messages.clear();
         writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), content);
         ASSERT_TRUE(startProgram());
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown()[0].MsgBody,
-                  QStringLiteral("\r\nIl file ponte_sl.dat era danneggiato: è stato conservato come ponte_sl.dat.bak "
-                                 "e sostituito con le impostazioni predefinite. "));
+                  QStringLiteral(
+                      "\r\nIl file ponte_sl.dat era danneggiato: è stato conservato come ponte_sl.dat.bak "
+                      "e sostituito con le impostazioni predefinite. "));
         EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Sleep"));
         EXPECT_TRUE(journal.contains(QStringLiteral("ponte_sl.dat.bak")));
         EXPECT_EQ(settingsFile(), QByteArray("00:01\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n"));
@@ -190,6 +200,7 @@ TEST_F(SleepSectionTest, EveryValueReplacedAtTheStartIsJournaled)
         sleep.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         const qsizetype seen = journalFrom(QStringLiteral("ponte_sl.dat")).size();
         writeFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), c.file);
@@ -209,8 +220,9 @@ TEST_F(SleepSectionTest, SaveChecksBothTimesAndWritesTheSevenLines)
     EXPECT_FALSE(page().TxtOra[1]->isEnabledTo(&page()));
     page().ImagePulsanteOff[2]->click();
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nL'indicazione dell'orario di disconnessione é errata. "
-                                                          "Esempio del formato: oo:mm "));
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nL'indicazione dell'orario di disconnessione é errata. "
+                             "Esempio del formato: oo:mm "));
     EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Sleep"));
     EXPECT_EQ(settingsFile(), QByteArray("00:05\r\n1\r\n-\r\n0\r\n1\r\n1\r\n06:45\r\n"));
     EXPECT_EQ(sleep->CloseHostOption, 1);
@@ -227,8 +239,10 @@ TEST_F(SleepSectionTest, SaveRefusesTheCurrentMinuteAndWritesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"14:20", "08:00", "L'indicazione dell'orario di disconnessione non può essere uguale all'ora attuale del PC. "},
-        {"22:00", "14:20", "L'indicazione dell'orario di riattivazione non può essere uguale all'ora attuale del PC. "},
+        {"14:20", "08:00",
+         "L'indicazione dell'orario di disconnessione non può essere uguale all'ora attuale del PC. "},
+        {"22:00", "14:20",
+         "L'indicazione dell'orario di riattivazione non può essere uguale all'ora attuale del PC. "},
         {"24:00", "14:20", "Nell'orario di disconnessione, l'indicazione delle ore o dei minuti é errata "},
     };
     for (const Case& c : cases) {
@@ -237,7 +251,8 @@ TEST_F(SleepSectionTest, SaveRefusesTheCurrentMinuteAndWritesNothing)
         page().TxtOra[1]->setText(QString::fromLatin1(c.on));
         page().ImagePulsanteOff[2]->click();
         ASSERT_FALSE(messages.shown().isEmpty()) << c.off;
-        EXPECT_EQ(messages.shown().first().MsgBody, QStringLiteral("\r\n") + QString::fromUtf8(c.message)) << c.off;
+        EXPECT_EQ(messages.shown().first().MsgBody, QStringLiteral("\r\n") + QString::fromUtf8(c.message))
+            << c.off;
         EXPECT_EQ(settingsFile(), QByteArray("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n")) << c.off;
     }
 }
@@ -251,9 +266,10 @@ TEST_F(SleepSectionTest, AChatTextTheFileCannotHoldIsRefusedByName)
     page().TextChat[1]->setText(QStringLiteral(u"Buonanotte \u263A a tutti \U0001F319 \u263A"));
     page().ImagePulsanteOff[2]->click();
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody,
-              QStringLiteral(u"\r\nIl messaggio testo per la ChatBoard contiene caratteri che non possono essere "
-                             u"salvati: \"\u263A\" \"\U0001F319\" \rCorreggere il testo e salvare di nuovo. "));
+    EXPECT_EQ(
+        messages.shown()[0].MsgBody,
+        QStringLiteral(u"\r\nIl messaggio testo per la ChatBoard contiene caratteri che non possono essere "
+                       u"salvati: \"\u263A\" \"\U0001F319\" \rCorreggere il testo e salvare di nuovo. "));
     EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Sleep"));
     EXPECT_EQ(settingsFile(), file);
     EXPECT_EQ(page().ImagePulsanteOff[2]->frameColor(), QColor(255, 0, 0));
@@ -262,7 +278,8 @@ TEST_F(SleepSectionTest, AChatTextTheFileCannotHoldIsRefusedByName)
     page().TextChat[1]->setText(QStringLiteral(u"Buonanotte a tutti, è l'ora \u20AC"));
     page().ImagePulsanteOff[2]->click();
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_EQ(settingsFile(), QByteArray("22:00\r\n0\r\nBuonanotte a tutti, \xE8 l'ora \x80\r\n0\r\n0\r\n1\r\n08:00\r\n"));
+    EXPECT_EQ(settingsFile(),
+              QByteArray("22:00\r\n0\r\nBuonanotte a tutti, \xE8 l'ora \x80\r\n0\r\n0\r\n1\r\n08:00\r\n"));
 }
 
 TEST_F(SleepSectionTest, SwitchingOffAndOnFollowsTheCaptionAndIsStored)
@@ -270,13 +287,15 @@ TEST_F(SleepSectionTest, SwitchingOffAndOnFollowsTheCaptionAndIsStored)
     startConnected("22:00\r\n0\r\n-\r\n0\r\n0\r\n1\r\n08:00\r\n");
     page().ImagePulsanteOff[1]->click();
     EXPECT_EQ(state.SleepActive, 0);
-    EXPECT_EQ(page().LblInfo[0]->text(),
-              QStringLiteral("Nessuna procedura in corso: questa sezione é stata disattivata dall'utilizzatore."));
+    EXPECT_EQ(
+        page().LblInfo[0]->text(),
+        QStringLiteral("Nessuna procedura in corso: questa sezione é stata disattivata dall'utilizzatore."));
     EXPECT_TRUE(page().ImagePulsanteOff[2]->isHidden());
     EXPECT_FALSE(page().TxtOra[0]->isEnabledTo(&page()));
     page().ImagePulsanteOff[0]->click();
     EXPECT_EQ(state.SleepActive, 1);
-    EXPECT_EQ(page().LblInfo[0]->text(), QStringLiteral("Sezione attiva, procedura in corso: mancano 7 ore e 40 minuti"));
+    EXPECT_EQ(page().LblInfo[0]->text(),
+              QStringLiteral("Sezione attiva, procedura in corso: mancano 7 ore e 40 minuti"));
     QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
     ASSERT_TRUE(opz.open(QIODevice::ReadOnly));
     EXPECT_EQ(opz.readAll(), QByteArray("0\r\n1\r\n0\r\n0\r\n"));
@@ -286,17 +305,17 @@ TEST_F(SleepSectionTest, TheTriggerFiresOnceEvenWhenSecondZeroIsSkipped)
 {
     startConnected(hostOpenVoiceRejoinOff);
     watchAt(14, 20, 59, 900);
-    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_FALSE(program->TimerOff2.isActive());
     watchAt(14, 21, 1, 100); // second 00 never ticked
-    EXPECT_TRUE(frm->TimerOff2.isActive());
+    EXPECT_TRUE(program->TimerOff2.isActive());
     EXPECT_EQ(state.SleepHold, 1);
-    EXPECT_FALSE(frm->TimerOff1.isActive());
+    EXPECT_FALSE(program->TimerOff1.isActive());
     EXPECT_EQ(node.state().chat, std::vector<std::string>{" [ore 14:21] Buonanotte a tutti"});
 
     // Even if the watch ticked again within that minute, nothing fires twice.
-    frm->TimerOff2.stop();
+    program->TimerOff2.stop();
     watchAt(14, 21, 2);
-    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_FALSE(program->TimerOff2.isActive());
     EXPECT_EQ(node.state().chat.size(), 1u);
 }
 
@@ -305,7 +324,7 @@ TEST_F(SleepSectionTest, ALateTickThatJumpsTheWholeMinuteStillTriggers)
     startConnected(hostOpenVoiceRejoinOff);
     watchAt(14, 20, 58);
     watchAt(14, 22, 3); // a voice message held the thread for over a minute
-    EXPECT_TRUE(frm->TimerOff2.isActive());
+    EXPECT_TRUE(program->TimerOff2.isActive());
 }
 
 TEST_F(SleepSectionTest, ADisconnectedSwitchOffMinuteDoesNotStartTheSequenceThen)
@@ -314,11 +333,12 @@ TEST_F(SleepSectionTest, ADisconnectedSwitchOffMinuteDoesNotStartTheSequenceThen
     node.dropLink();
     watchAt(14, 20, 59);
     watchAt(14, 21, 0);
-    EXPECT_FALSE(frm->TimerOff2.isActive());
+    EXPECT_FALSE(program->TimerOff2.isActive());
     EXPECT_EQ(page().LblInfo[0]->text(), QStringLiteral("Sezione attiva, procedura in corso:"))
         << "the countdown is refreshed all the same";
     watchAt(14, 22, 0);
-    EXPECT_EQ(page().LblInfo[0]->text(), QStringLiteral("Sezione attiva, procedura in corso: mancano 23 ore e 59 minuti"));
+    EXPECT_EQ(page().LblInfo[0]->text(),
+              QStringLiteral("Sezione attiva, procedura in corso: mancano 23 ore e 59 minuti"));
 }
 
 TEST_F(SleepSectionTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
@@ -329,29 +349,31 @@ TEST_F(SleepSectionTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
     startConnected(hostOpenVoiceRejoinOff);
     watchAt(14, 20, 59);
     watchAt(14, 21, 0);
-    ASSERT_TRUE(frm->TimerOff2.isActive());
-    EXPECT_EQ(designInterval(frm->TimerOff2), 15000);
+    ASSERT_TRUE(program->TimerOff2.isActive());
+    EXPECT_EQ(designInterval(program->TimerOff2), 15000);
 
     const QStringList steps = runSequence();
     // Step 1 after 15 s, then 5 s apart, steps 4 and 5 in step 3's tick... here: voice, host open.
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("3@5000"),
-                                  QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
+    EXPECT_EQ(steps,
+              (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("3@5000"),
+                           QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
     EXPECT_TRUE(node.state().connections.empty());
     EXPECT_TRUE(node.state().busy);
-    EXPECT_TRUE(frm->lampShown(core::FrmMain::lampBusy));
-    EXPECT_EQ(node.state().played,
-              (std::vector<std::string>{"MSG_OFF.WAV", "MSGON_14.WAV", "MIN26.WAV"}));
+    EXPECT_TRUE(program->lampShown(core::MainState::lampBusy));
+    EXPECT_EQ(node.state().played, (std::vector<std::string>{"MSG_OFF.WAV", "MSGON_14.WAV", "MIN26.WAV"}));
     EXPECT_FALSE(node.state().transmit);
     EXPECT_FALSE(node.state().listenOnly);
     EXPECT_EQ(state.RejoinRunning, 0);
     EXPECT_EQ(state.SleepHold, 0);
-    EXPECT_TRUE(frm->TimerRec.isActive());
-    EXPECT_TRUE(frm->TimerNP.isActive());
-    EXPECT_FALSE(frm->TimerOff1.isActive());
-    EXPECT_EQ(frm->PageRejoin->LabelRec[6]->text(),
-              QStringLiteral("Come da te impostato, il controllo Rejoin é stato disattivato dalla sezione Ponte_Sleep"));
-    EXPECT_TRUE(frm->PageRejoin->LabelRec[7]->text().contains(QStringLiteral("verrà riattivato alle ore 14:26")));
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(program->TimerNP.isActive());
+    EXPECT_FALSE(program->TimerOff1.isActive());
+    EXPECT_EQ(program->panel.status(core::MainState::StatusLine::NextCheck),
+              QStringLiteral(
+                  "Come da te impostato, il controllo Rejoin é stato disattivato dalla sezione Ponte_Sleep"));
+    EXPECT_TRUE(program->panel.status(core::MainState::StatusLine::Reactivation)
+                    .contains(QStringLiteral("verrà riattivato alle ore 14:26")));
+    EXPECT_FALSE(program->hasEnded());
 }
 
 TEST_F(SleepSectionTest, ClosingTheHostEndsTheProgramAndCanPowerOff)
@@ -362,13 +384,14 @@ TEST_F(SleepSectionTest, ClosingTheHostEndsTheProgramAndCanPowerOff)
     watchAt(14, 20, 59);
     watchAt(14, 21, 0);
     const QStringList steps = runSequence();
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("3@5000"),
-                                  QStringLiteral("4@5000"), QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
+    EXPECT_EQ(steps,
+              (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("3@5000"),
+                           QStringLiteral("4@5000"), QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
     EXPECT_EQ(node.state().played, (std::vector<std::string>{"MSG_OFF.WAV", "OFFPC.WAV"}));
     EXPECT_EQ(system.terminated, QStringList{QStringLiteral("echolink.exe")});
     EXPECT_EQ(system.powerOffs, 1);
     EXPECT_FALSE(frm->isEnabled()) << "the window is disabled while the PC shuts down";
-    EXPECT_TRUE(frm->hasEnded());
+    EXPECT_TRUE(program->hasEnded());
     EXPECT_EQ(state.RejoinRunning, 0);
 }
 
@@ -378,11 +401,11 @@ TEST_F(SleepSectionTest, HostOpenWithoutVoiceRunsStepsThreeToFiveInOneTick)
     watchAt(14, 20, 59);
     watchAt(14, 21, 0);
     const QStringList steps = runSequence();
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"), QStringLiteral("5@10000"),
-                                  QStringLiteral("6@10000")}));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1@5000"), QStringLiteral("2@5000"),
+                                  QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
     EXPECT_TRUE(node.state().played.empty());
     EXPECT_TRUE(node.state().busy);
-    EXPECT_TRUE(frm->TimerRec.isActive());
+    EXPECT_TRUE(program->TimerRec.isActive());
     EXPECT_EQ(node.state().chat, std::vector<std::string>{" [ore 14:21] -"});
 }
 
@@ -408,7 +431,7 @@ class SleepWithRejoinTest : public SleepSectionTest
 protected:
     void installSections() override
     {
-        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*frm);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program, *frm->PageRejoin);
         SleepSectionTest::installSections();
     }
     void TearDown() override
@@ -433,17 +456,18 @@ TEST_F(SleepWithRejoinTest, HostOpenWithRejoinOnKeepsTheDailyScheduleAndClearsBu
     watchAt(14, 21, 0);
     runSequence();
     EXPECT_TRUE(node.state().busy);
-    EXPECT_TRUE(frm->TimerOff1.isActive()) << "the next day's switch-off still comes";
+    EXPECT_TRUE(program->TimerOff1.isActive()) << "the next day's switch-off still comes";
     EXPECT_EQ(state.RejoinRunning, 1);
 
     rejoinTickAt(11, 22, 0);
     EXPECT_TRUE(node.state().busy);
     rejoinTickAt(12, 8, 0);
     EXPECT_FALSE(node.state().busy) << "busy set by the sequence is cleared at the reactivation time";
-    EXPECT_FALSE(frm->lampShown(core::FrmMain::lampBusy));
+    EXPECT_FALSE(program->lampShown(core::MainState::lampBusy));
     EXPECT_TRUE(page().ImagePulsanteOff[0]->isEnabledTo(&page()));
-    EXPECT_TRUE(frm->ImagePulsanteMain[0]->isEnabled());
-    EXPECT_TRUE(journal.contains(QStringLiteral("Sleep: passo 6: fine della procedura, EchoLink lasciato aperto")));
+    EXPECT_TRUE(control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_0"))->isEnabled());
+    EXPECT_TRUE(
+        journal.contains(QStringLiteral("Sleep: passo 6: fine della procedura, EchoLink lasciato aperto")));
 }
 
 TEST_F(SleepWithRejoinTest, TheReactivationFiresWhenTheFirstHeldTickIsPastItsMinute)
@@ -461,7 +485,7 @@ TEST_F(SleepWithRejoinTest, TheReactivationFiresWhenTheFirstHeldTickIsPastItsMin
     rejoinTickAt(11, 14, 23, 5);
     EXPECT_EQ(state.RejoinRunning, 1);
     EXPECT_FALSE(node.state().busy);
-    EXPECT_TRUE(frm->TimerOff1.isActive());
+    EXPECT_TRUE(program->TimerOff1.isActive());
 }
 
 TEST_F(SleepSectionTest, ASwitchOffMinuteWithTheLinkDownWaitsUpToFifteenMinutes)
@@ -472,12 +496,14 @@ TEST_F(SleepSectionTest, ASwitchOffMinuteWithTheLinkDownWaitsUpToFifteenMinutes)
         int backAfterMinutes; // -1: the link does not come back
         bool runs;
     };
-    const Case cases[] = {{"back after 3 min", 3, true}, {"back after 15 min", 15, true}, {"not back", -1, false}};
+    const Case cases[] = {
+        {"back after 3 min", 3, true}, {"back after 15 min", 15, true}, {"not back", -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sleep.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         node.clearFaults();
         messages.clear();
@@ -485,27 +511,28 @@ TEST_F(SleepSectionTest, ASwitchOffMinuteWithTheLinkDownWaitsUpToFifteenMinutes)
         node.dropLink(); // as the 00:05 disconnect does
         watchAt(14, 20, 59);
         watchAt(14, 21, 0);
-        EXPECT_FALSE(frm->TimerOff2.isActive());
+        EXPECT_FALSE(program->TimerOff2.isActive());
         for (int minute = 1; minute <= 16; ++minute) {
             if (minute == c.backAfterMinutes) {
                 node.stationConnects("*TEST*");
             }
             watchAt(14, 21 + minute, 0);
             watchAt(14, 21 + minute, 1);
-            if (frm->TimerOff2.isActive()) {
+            if (program->TimerOff2.isActive()) {
                 break;
             }
         }
-        EXPECT_EQ(frm->TimerOff2.isActive(), c.runs);
+        EXPECT_EQ(program->TimerOff2.isActive(), c.runs);
         EXPECT_EQ(state.SleepHold, c.runs ? 1 : 0);
         if (!c.runs) {
-            EXPECT_EQ(page().LblInfo[1]->text(),
-                      QStringLiteral("Spegnimento delle ore 14:21 non eseguito: il tuo Link Radio non é stato "
-                                     "connesso entro 15 minuti"));
+            EXPECT_EQ(
+                page().LblInfo[1]->text(),
+                QStringLiteral("Spegnimento delle ore 14:21 non eseguito: il tuo Link Radio non é stato "
+                               "connesso entro 15 minuti"));
             EXPECT_TRUE(journal.contains(QStringLiteral("Spegnimento delle ore 14:21 non eseguito")));
             node.stationConnects("*TEST*");
             watchAt(14, 40, 0);
-            EXPECT_FALSE(frm->TimerOff2.isActive()) << "reported once, not started late";
+            EXPECT_FALSE(program->TimerOff2.isActive()) << "reported once, not started late";
         }
     }
 }
@@ -519,7 +546,8 @@ TEST_F(SleepSectionTest, AFailedStepSaysSoOnItsLine)
         const char* line;
     };
     const Case cases[] = {
-        {"DisconnectAll", 1, "ATTENZIONE: non é stato possibile disconnettere il tuo Link Radio dalla Conferenza"},
+        {"DisconnectAll", 1,
+         "ATTENZIONE: non é stato possibile disconnettere il tuo Link Radio dalla Conferenza"},
         {"SetBusy", 2, "ATTENZIONE: non é stato possibile mettere il tuo Link in modalità BUSY"},
     };
     for (const Case& c : cases) {
@@ -527,6 +555,7 @@ TEST_F(SleepSectionTest, AFailedStepSaysSoOnItsLine)
         sleep.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
         state = core::SharedState();
         node.clearFaults();
         node.setBusyByUser(false);
@@ -535,17 +564,17 @@ TEST_F(SleepSectionTest, AFailedStepSaysSoOnItsLine)
         watchAt(14, 20, 59);
         watchAt(14, 21, 0);
         for (int step = 0; step < c.step; ++step) {
-            clock.advance(std::chrono::milliseconds(designInterval(frm->TimerOff2)));
+            clock.advance(std::chrono::milliseconds(designInterval(program->TimerOff2)));
             sleep->TimerOff2_Timer();
         }
         EXPECT_EQ(page().LblInfo[0]->text(), QString::fromUtf8(c.line) + QStringLiteral(" (errore 5)"));
         EXPECT_TRUE(journal.contains(QString::fromUtf8(c.line)));
         if (c.step == 2) {
-            EXPECT_FALSE(frm->lampShown(core::FrmMain::lampBusy)) << "the lamp shows what the node is";
+            EXPECT_FALSE(program->lampShown(core::MainState::lampBusy)) << "the lamp shows what the node is";
         }
         node.clearFaults();
         runSequence();
-        EXPECT_FALSE(frm->hasEnded()) << "the sequence goes on to its end";
+        EXPECT_FALSE(program->hasEnded()) << "the sequence goes on to its end";
         EXPECT_EQ(state.SleepHold, 0);
     }
 }
@@ -589,6 +618,7 @@ protected:
         rejoin.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
     }
 
     // Starts with these Sleep settings; the Rejoin engine connects the link.
@@ -598,15 +628,16 @@ protected:
         putFile(dataDir.filePath(QStringLiteral("opz.dat")), "0\r\n1\r\n0\r\n0\r\n");
         putFile(dataDir.filePath(QStringLiteral("ponte_rj.dat")), "*TEST*\r\n3\r\n0\r\n");
         putFile(dataDir.filePath(QStringLiteral("ponte_sl.dat")), sleepSettings);
-        frm = std::make_unique<core::FrmMain>(services, state);
-        linkMonitor = std::make_unique<link::LinkMonitor>(*frm);
-        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*frm);
-        sleep = std::make_unique<SleepSection>(*frm, *linkMonitor);
-        frm->hooks.runStartWindow = [] {};
+        program = std::make_unique<core::MainEngine>(services, state);
+        frm = std::make_unique<core::FrmMain>(*program);
+        linkMonitor = std::make_unique<link::LinkMonitor>(*program);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program, *frm->PageRejoin);
+        sleep = std::make_unique<SleepSection>(*program, *linkMonitor, *frm->PageSleep);
+        program->hooks.runStartWindow = [] {};
         frm->hooks.pause = [](int) {};
         state.ProgramTitle = QStringLiteral("Ponteguard");
         frm->Form_Load();
-        ASSERT_FALSE(frm->hasEnded());
+        ASSERT_FALSE(program->hasEnded());
         clock.advanceBy(std::chrono::minutes(5));
         ASSERT_EQ(state.SectionsEnabled, 1) << "the Rejoin engine has connected the link";
     }
@@ -633,6 +664,7 @@ protected:
     core::Journal journal{clock};
     core::Services services{hostFactory, clock, messages, system, QString(), journal};
     core::SharedState state;
+    std::unique_ptr<core::MainEngine> program;
     std::unique_ptr<core::FrmMain> frm;
     std::unique_ptr<link::LinkMonitor> linkMonitor;
     std::unique_ptr<pg::rejoin::RejoinSection> rejoin;
@@ -655,7 +687,7 @@ TEST_P(SleepDaysTest, ASwitchOffAtTheReactivationTimeNeverKeepsTheNodeOff)
         EXPECT_EQ(linesOn(day, QStringLiteral("Rejoin: riattivazione del Link")), offDay ? 0 : 1);
         EXPECT_EQ(node.state().busy, offDay);
         EXPECT_EQ(node.state().connections.empty(), offDay && GetParam().linkDownWhileOff);
-        EXPECT_EQ(frm->lampShown(core::FrmMain::lampBusy), offDay);
+        EXPECT_EQ(program->lampShown(core::MainState::lampBusy), offDay);
         if (!offDay) {
             EXPECT_EQ(
                 linesOn(day, QStringLiteral("Sleep: spegnimento delle 08:00 non eseguito: il Link era ancora "
@@ -663,7 +695,7 @@ TEST_P(SleepDaysTest, ASwitchOffAtTheReactivationTimeNeverKeepsTheNodeOff)
                 1);
         }
     }
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
 }
 
 INSTANTIATE_TEST_SUITE_P(

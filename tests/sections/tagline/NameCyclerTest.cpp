@@ -16,7 +16,7 @@ protected:
     {
         ASSERT_TRUE(startWith(taglineFile));
         ASSERT_EQ(state.SectionsEnabled, 1);
-        ASSERT_TRUE(frm->TimerNP.isActive());
+        ASSERT_TRUE(program->TimerNP.isActive());
         ASSERT_EQ(state.TaglineMinuteCount, 0);
     }
 
@@ -80,7 +80,7 @@ TEST_F(NameCyclerTest, NothingCountsWhileTheLinkIsDownAndCountingRestartsFromZer
     EXPECT_EQ(state.TaglineMinuteCount, 1);
 
     node.dropLink();
-    EXPECT_FALSE(frm->TimerNP.isActive());
+    EXPECT_FALSE(program->TimerNP.isActive());
     EXPECT_EQ(state.TaglineMinuteCount, 0);
     node.setName("Cambiato a mano");
     // Ticks that still arrive while the link is down change and count nothing.
@@ -90,7 +90,7 @@ TEST_F(NameCyclerTest, NothingCountsWhileTheLinkIsDownAndCountingRestartsFromZer
     EXPECT_EQ(section->settings().TaglineIndex, 0);
 
     node.stationConnects("*TEST*");
-    EXPECT_TRUE(frm->TimerNP.isActive());
+    EXPECT_TRUE(program->TimerNP.isActive());
     EXPECT_EQ(state.TaglineMinuteCount, 0);
     EXPECT_EQ(namesOverTicks(2), (QStringList{QStringLiteral("Cambiato a mano"), QStringLiteral("Primo")}));
 }
@@ -134,7 +134,7 @@ TEST_F(NameCyclerTest, ASaveKeepsThePositionAndTheMinuteCount)
 TEST_F(NameCyclerTest, TheTimerDrivesTheTick)
 {
     startCycling("1\r\nDal timer\r\n");
-    ASSERT_TRUE(QMetaObject::invokeMethod(&frm->TimerNP, "timeout", Qt::DirectConnection));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&program->TimerNP, "timeout", Qt::DirectConnection));
     EXPECT_EQ(stationName(), QStringLiteral("Dal timer"));
 }
 
@@ -143,9 +143,9 @@ TEST_F(NameCyclerTest, ANodeNotLoggedInSkipsATickAndEachChangeIsJournaled)
     startCycling("1\r\nUno\r\nDue\r\n");
     node.injectFault("SetName", host::errnum::NotLoggedIn, 1);
     section->engine().TimerNP_Timer();
-    EXPECT_TRUE(frm->TimerNP.isActive()) << "not logged in passes; the next tick tries again";
+    EXPECT_TRUE(program->TimerNP.isActive()) << "not logged in passes; the next tick tries again";
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_FALSE(frm->hasEnded());
+    EXPECT_FALSE(program->hasEnded());
     section->engine().TimerNP_Timer();
     EXPECT_EQ(stationName(), QStringLiteral("Due"));
     EXPECT_TRUE(journal.contains(QStringLiteral("Tagline: Name cambiato in \"Due\"")));
@@ -200,12 +200,12 @@ TEST_F(NameCyclerTest, AFailingTickStopsItsTimerAndEndsTheProgram)
         messages.clear();
         node.injectFault(c.operation, c.number, 1);
         section->engine().TimerNP_Timer();
-        EXPECT_FALSE(frm->TimerNP.isActive());
+        EXPECT_FALSE(program->TimerNP.isActive());
         if (c.hostGone) {
-            EXPECT_TRUE(frm->isHostLost());
+            EXPECT_TRUE(program->isHostLost());
             EXPECT_TRUE(messages.shown().isEmpty());
         } else {
-            EXPECT_TRUE(frm->hasEnded());
+            EXPECT_TRUE(program->hasEnded());
             EXPECT_EQ(lastExitCode, int(ProgramEnd::Fatal));
             ASSERT_EQ(messages.shown().size(), 1);
             EXPECT_EQ(messages.shown()[0].MsgBody, fatal(c.message, "TimerNP_Timer"));

@@ -21,10 +21,10 @@ protected:
 
     void installSections() override
     {
-        section = std::make_unique<tagline::TaglineSection>(*frm);
+        section = std::make_unique<tagline::TaglineSection>(*program, *frm->PageTagline);
         if (beforeTaglineLoading) {
-            auto load = frm->hooks.loadTaglineSettings;
-            frm->hooks.loadTaglineSettings = [this, load] {
+            auto load = program->hooks.loadTaglineSettings;
+            program->hooks.loadTaglineSettings = [this, load] {
                 beforeTaglineLoading();
                 load();
             };
@@ -76,6 +76,7 @@ protected:
         section.reset();
         linkMonitor.reset();
         frm.reset();
+        program.reset();
     }
 
     core::TaglinePage& page() const { return *frm->PageTagline; }
@@ -94,7 +95,7 @@ protected:
     void save() { button(0)->click(); }
 
     QString stationName() const { return QString::fromStdString(node.state().name); }
-    QString shownName() const { return frm->LblLink[1]->text(); }
+    QString shownName() const { return label(QStringLiteral("LblLink_1"))->text(); }
 
     static QString fatal(const char* number, const char* procedure)
     {

@@ -65,7 +65,7 @@ TEST_F(TaglineSectionTest, AMissingOrEmptyFileIsMadeFromTheStationsCurrentName)
         EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
         EXPECT_EQ(storedLines(), six({u"Link di prova"}));
         EXPECT_EQ(section->settings().TaglinePeriod, 3);
-        EXPECT_TRUE(frm->TimerNP.isActive());
+        EXPECT_TRUE(program->TimerNP.isActive());
         EXPECT_EQ(state.TaglineMinuteCount, 0);
         EXPECT_TRUE(messages.shown().isEmpty());
         EXPECT_FALSE(anyInputMarked());
@@ -153,14 +153,15 @@ TEST_F(TaglineSectionTest, ADamagedFileIsKeptAsBakAndReplacedByTheDefaultFile)
         ASSERT_TRUE(startWith(file));
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown()[0].MsgBody,
-                  QStringLiteral("\r\nIl file ponte_tl.dat era danneggiato: è stato conservato come ponte_tl.dat.bak "
-                                 "e sostituito con le impostazioni predefinite. "));
+                  QStringLiteral(
+                      "\r\nIl file ponte_tl.dat era danneggiato: è stato conservato come ponte_tl.dat.bak "
+                      "e sostituito con le impostazioni predefinite. "));
         EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
         EXPECT_TRUE(journal.contains(QStringLiteral("ponte_tl.dat.bak")));
         EXPECT_EQ(dataBytes("ponte_tl.dat.bak"), file);
         EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nLink di prova\r\n"));
         EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
-        EXPECT_TRUE(frm->TimerNP.isActive());
+        EXPECT_TRUE(program->TimerNP.isActive());
         closeProgram();
     }
 }
@@ -187,7 +188,7 @@ TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
         beforeTaglineLoading = [this, c] { node.injectFault(c.operation, c.number, 1); };
         EXPECT_FALSE(startConnected());
         if (c.hostGone) {
-            EXPECT_TRUE(frm->isHostLost());
+            EXPECT_TRUE(program->isHostLost());
             EXPECT_TRUE(messages.shown().isEmpty());
         } else {
             ASSERT_EQ(messages.shown().size(), 1);
@@ -202,7 +203,7 @@ TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
     node.clearFaults();
     beforeTaglineLoading = [this] { node.injectFault("GetName", host::errnum::NotLoggedIn, 1); };
     EXPECT_TRUE(startConnected());
-    EXPECT_FALSE(frm->isHostLost());
+    EXPECT_FALSE(program->isHostLost());
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_FALSE(QFile::exists(dataPath("ponte_tl.dat")));
 }
@@ -219,7 +220,7 @@ TEST_F(TaglineSectionTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
     EXPECT_TRUE(QFileInfo(dataPath("ponte_tl.dat")).isDir());
     EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
     EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
-    EXPECT_TRUE(frm->TimerNP.isActive());
+    EXPECT_TRUE(program->TimerNP.isActive());
 }
 
 TEST_F(TaglineSectionTest, TheSwitchIsRestoredFromTheOptionsAndSavesThemWhenClicked)
@@ -249,7 +250,7 @@ TEST_F(TaglineSectionTest, TheSwitchIsRestoredFromTheOptionsAndSavesThemWhenClic
         check(on);
         (on ? button(5) : button(4))->click();
         check(!on);
-        EXPECT_TRUE(frm->TimerNP.isActive()) << "the switch does not stop the Name cycling's timer";
+        EXPECT_TRUE(program->TimerNP.isActive()) << "the switch does not stop the Name cycling's timer";
         EXPECT_EQ(stationName(), QStringLiteral("Link di prova")) << "no Name is put back";
         closeProgram();
     }
@@ -274,9 +275,13 @@ TEST_F(TaglineSectionTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
         {six({u"Nuovo"}), "ab", QStringLiteral("\r\nL'indicazione dei minuti é errata: minimo 1 minuto. "),
          "1"},
         {six({u"Nuovo", u"", u"Perch\u00E9 no"}), "4",
-         QStringLiteral(u"\r\nErrore nella riga 3° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "), "4"},
+         QStringLiteral(
+             u"\r\nErrore nella riga 3° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "),
+         "4"},
         {six({u"", u"", u"", u"", u"", u"e\u0301"}), "4",
-         QStringLiteral(u"\r\nErrore nella riga 6° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "), "4"},
+         QStringLiteral(
+             u"\r\nErrore nella riga 6° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "),
+         "4"},
         {six({u"Nuovo", u"Espa\u00F1a \U0001F600 \u00F1 \u2603"}), "4",
          QStringLiteral(u"\r\nErrore nella riga 2° -> carattere non ammesso. "
                         u"\rCaratteri non ammessi: \"\u00F1\" \"\U0001F600\" \"\u2603\" "),
