@@ -102,8 +102,10 @@ void FrmMain::follow()
     connect(&panel, &MainState::stationChanged, this,
             [this, &panel](int field) { LblLink[std::size_t(field)]->setText(panel.station(field)); });
     connect(&panel, &MainState::noticeChanged, this, [this, &panel] {
-        LabelMain[3]->setText(panel.noticeLine(0));
-        LabelMain[5]->setText(panel.noticeLine(1));
+        if (panel.noticeShown()) {
+            LabelMain[3]->setText(panel.noticeLine(0));
+            LabelMain[5]->setText(panel.noticeLine(1));
+        }
         LabelMain[3]->setVisible(panel.noticeShown());
         LabelMain[5]->setVisible(panel.noticeShown());
     });

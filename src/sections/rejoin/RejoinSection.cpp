@@ -47,7 +47,7 @@ RejoinSection::RejoinSection(core::MainEngine& mainEngine, core::RejoinPage& pag
                                                                                    : 7;
                 QLabel* status = m_page.LabelRec[std::size_t(label)];
                 const QColor colour = m_main.panel.statusColour(line);
-                if (colour.isValid()) {
+                if (colour.isValid() && status->palette().color(QPalette::Active, QPalette::WindowText) != colour) {
                     core::pageparts::setTextColor(status, colour);
                 }
                 status->setText(m_main.panel.status(line));
