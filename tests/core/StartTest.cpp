@@ -231,3 +231,23 @@ TEST_F(StartTest, ExecReturnsOnceTheEngineHasDecided)
     EXPECT_EQ(start->exec(), QDialog::Accepted);
     EXPECT_EQ(state.QuitRequested, 0);
 }
+
+TEST_F(StartTest, AWindowOnAGivenEngineBeginsItAndLeavesItBehind)
+{
+    putFile(opz(), "0\r\n0\r\n0\r\n1\r\n");
+    services = std::make_unique<Services>(Services{simulated, clock, messages, system, dir.path(), journal});
+    StartEngine engine(*services, state);
+    {
+        Start start(engine);
+        EXPECT_EQ(&start.engine(), &engine);
+        EXPECT_TRUE(engine.TimerAvvioSoft.isActive());
+        EXPECT_TRUE(start.CheckRidIcona->isChecked());
+        EXPECT_EQ(start.LblInfoStart[0]->text(), state.ProgramTitle);
+        engine.TimerAvvioSoft_Timer();
+        EXPECT_FALSE(start.LblInfoStart[2]->isHidden());
+    }
+    engine.TimerStart_Timer();
+    engine.TimerRit_Timer();
+    EXPECT_TRUE(engine.isFinished());
+    EXPECT_EQ(fileBytes(opz()), QByteArray("0\r\n0\r\n0\r\n1\r\n"));
+}
