@@ -3,7 +3,6 @@
 #include "core/Services.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -11,9 +10,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 
-namespace pg::host {
-class MainObject;
-}
 namespace pg::controls {
 class ImageButton;
 }
@@ -22,24 +18,22 @@ namespace pg::core {
 
 struct SharedState;
 class Logo;
+class StartEngine;
 
-// "Avvio del Software": shows the title, makes sure the node program runs and is logged in, and
-// loads and saves opz.dat. When it closes, QuitRequested tells whether the program goes on (0).
+// "Avvio del Software": the start-up window, a view of its StartEngine. It shows the engine's
+// screen, hands it the check box and "Esci", and closes when the engine has decided; QuitRequested
+// then tells whether the program goes on (0).
 class Start : public QDialog
 {
     Q_OBJECT
 public:
+    // With an engine of its own.
     Start(Services& services, SharedState& state, QWidget* parent = nullptr);
+    // With the given engine, which must outlive the window. Either way the window begins the engine.
+    explicit Start(StartEngine& engine, QWidget* parent = nullptr);
     ~Start() override;
 
-    void TimerAvvioSoft_Timer();
-    void TimerStart_Timer();
-    void TimerRit_Timer();
-    void ImagePulsanteStart_Click();
-
-    QTimer TimerAvvioSoft;
-    QTimer TimerStart;
-    QTimer TimerRit;
+    StartEngine& engine() { return m_engine; }
 
     std::array<QLabel*, 4> LblInfoStart{};
     QCheckBox* CheckRidIcona = nullptr;
@@ -48,27 +42,19 @@ public:
     QFrame* ShapeLogo = nullptr;
     QFrame* LineSeparator = nullptr;
 
-    bool hasProbeHost() const { return m_probeHost != nullptr; }
-
-    static constexpr int timerAvvioSoftMs = 3000;
-    static constexpr int timerStartMs = 2000;
-    static constexpr int timerRitMs = 4000;
-    static constexpr int probedEntries = 10;
-
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Start(std::unique_ptr<StartEngine> own, StartEngine* given, QWidget* parent);
+    void buildWindow();
     void Form_Load();
-    void closeWindow();
-    void reportFileError(const QString& error);
+    void showScreen();
+    void engineFinished();
 
-    Services& m_services;
-    SharedState& m_state;
-    std::unique_ptr<host::MainObject> m_probeHost;
-    bool m_closing = false;
-    bool m_waitingForServer = false;
+    std::unique_ptr<StartEngine> m_ownEngine;
+    StartEngine& m_engine;
 };
 
 } // namespace pg::core

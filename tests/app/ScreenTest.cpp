@@ -5,6 +5,7 @@
 #include "controls/WindowPlacement.h"
 #include "core/MessageDialog.h"
 #include "core/Start.h"
+#include "core/StartEngine.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
@@ -294,7 +295,7 @@ TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)
         core::Start start(services, state);
         start.show();
         EXPECT_TRUE(area().contains(WindowPlacement::outerRect(&start))) << "start-up window";
-        start.ImagePulsanteStart_Click();
+        start.engine().ImagePulsanteStart_Click();
     }
     {
         QString longBody = QStringLiteral("\r\n");

@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Start.h"
+#include "core/StartEngine.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
@@ -183,16 +184,16 @@ int main(int argc, char* argv[])
     frm.hooks.pause = [](int) {};
     program.hooks.runStartWindow = [&] {
         core::Start start(services, state, &frm);
-        start.TimerAvvioSoft.stop();
+        start.engine().TimerAvvioSoft.stop();
         start.show();
         shot(QStringLiteral("start-logo"));
-        start.TimerAvvioSoft_Timer();
-        start.TimerStart.stop();
+        start.engine().TimerAvvioSoft_Timer();
+        start.engine().TimerStart.stop();
         shot(QStringLiteral("start-probe"));
-        start.TimerStart_Timer();
-        start.TimerRit.stop();
+        start.engine().TimerStart_Timer();
+        start.engine().TimerRit.stop();
         shot(QStringLiteral("start-ready"));
-        start.TimerRit_Timer();
+        start.engine().TimerRit_Timer();
     };
     frm.Form_Load();
     if (program.hasEnded()) {

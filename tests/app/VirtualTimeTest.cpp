@@ -10,6 +10,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Start.h"
+#include "core/StartEngine.h"
 #include "link/LinkMonitor.h"
 #include "sections/kerchunk/KerchunkSection.h"
 #include "sim/Rehearsal.h"
@@ -112,8 +113,8 @@ TEST(VirtualTime, TheStartUpPhasesLastExactlyNineSimulatedSecondsAtEverySpeed)
         std::vector<milliseconds> moments;
         auto mark = [&] { moments.push_back(duration_cast<milliseconds>(world.clock.now() - began)); };
         core::Start start(world.services, world.state);
-        QObject::connect(&start.TimerAvvioSoft, &QTimer::timeout, mark);
-        QObject::connect(&start.TimerStart, &QTimer::timeout, mark);
+        QObject::connect(&start.engine().TimerAvvioSoft, &QTimer::timeout, mark);
+        QObject::connect(&start.engine().TimerStart, &QTimer::timeout, mark);
         QObject::connect(&start, &QDialog::finished, mark);
         world.go();
         world.pass(seconds(12));

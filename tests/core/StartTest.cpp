@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "core/Start.h"
+#include "core/StartEngine.h"
 #include "host/HostError.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
@@ -27,15 +30,6 @@ using namespace pg;
 using namespace pg::core;
 
 namespace {
-
-// A node program whose automation object cannot be created.
-class BrokenHost : public host::HostFactory
-{
-public:
-    std::unique_ptr<host::MainObject> createMainObject() override { throw host::HostError(429, "cannot create"); }
-    std::unique_ptr<host::StationSettings> createStationSettings() override { throw host::HostError(429); }
-};
-
 
 struct StartTest : ::testing::Test
 {
@@ -79,8 +73,8 @@ struct StartTest : ::testing::Test
     std::unique_ptr<Start> openAndProbe()
     {
         auto start = open();
-        start->TimerAvvioSoft_Timer();
-        start->TimerStart_Timer();
+        start->engine().TimerAvvioSoft_Timer();
+        start->engine().TimerStart_Timer();
         return start;
     }
     std::unique_ptr<Services> services;
@@ -103,9 +97,9 @@ TEST_F(StartTest, LoadShowsTheTitlesAndReadsTheOptions)
     EXPECT_TRUE(start->CheckRidIcona->isChecked());
     EXPECT_EQ(state.KerchunkActive, 1);
     EXPECT_EQ(state.TaglineActive, 1);
-    EXPECT_TRUE(start->TimerAvvioSoft.isActive());
-    EXPECT_FALSE(start->TimerStart.isActive());
-    EXPECT_FALSE(start->hasProbeHost());
+    EXPECT_TRUE(start->engine().TimerAvvioSoft.isActive());
+    EXPECT_FALSE(start->engine().TimerStart.isActive());
+    EXPECT_FALSE(start->engine().hasProbeHost());
     EXPECT_EQ(start->ImagePulsanteStart->toolTip(), QStringLiteral(" Esci "));
     EXPECT_EQ(start->ImagePulsanteStart->cursor().shape(), Qt::PointingHandCursor);
 }
@@ -114,66 +108,26 @@ TEST_F(StartTest, ASuccessfulProbeSavesTheMinimiseChoiceAndLetsTheProgramGoOn)
 {
     writeOpz("1\r\n1\r\n0\r\n1\r\n");
     auto start = open();
-    start->TimerAvvioSoft_Timer();
+    start->engine().TimerAvvioSoft_Timer();
     EXPECT_TRUE(start->ImageLogo->isHidden());
     EXPECT_FALSE(start->LblInfoStart[2]->isHidden());
-    EXPECT_TRUE(start->hasProbeHost());
-    EXPECT_TRUE(start->TimerStart.isActive());
+    EXPECT_TRUE(start->engine().hasProbeHost());
+    EXPECT_TRUE(start->engine().TimerStart.isActive());
 
-    start->TimerStart_Timer();
-    EXPECT_FALSE(start->TimerStart.isActive());
-    EXPECT_TRUE(start->TimerRit.isActive());
+    start->engine().TimerStart_Timer();
+    EXPECT_FALSE(start->engine().TimerStart.isActive());
+    EXPECT_TRUE(start->engine().TimerRit.isActive());
     EXPECT_EQ(start->LblInfoStart[2]->text(),
               QStringLiteral("\nSoftware EchoLink attivo e connesso al server generale EchoLink:"));
     EXPECT_EQ(start->LblInfoStart[3]->text(),
               QStringLiteral("Attendere qualche secondo per il corretto avvio di Ponteguard..."));
 
     start->CheckRidIcona->setChecked(false);
-    start->TimerRit_Timer();
+    start->engine().TimerRit_Timer();
     EXPECT_EQ(fileBytes(opz()), QByteArray("1\r\n1\r\n0\r\n0\r\n"));
     EXPECT_EQ(state.QuitRequested, 0);
     EXPECT_EQ(start->result(), QDialog::Accepted);
     EXPECT_TRUE(messages.shown().isEmpty());
-}
-
-TEST_F(StartTest, ProbeFailuresByErrorNumber)
-{
-    struct Case
-    {
-        const char* name;
-        std::int32_t number;
-        qint16 quit;
-        bool terminates;
-        const char* why; // what the journal and the console get; empty: the program goes on
-    };
-    const Case cases[] = {
-        {"list object missing", host::errnum::ObjectMissing, 0, false, ""},
-        {"host gone", host::errnum::RemoteMachineUnavailable, 1, true, "non è attivo oppure non è connesso"},
-        {"rpc failed", host::errnum::RpcCallFailed, 1, true, "non è attivo oppure non è connesso"},
-        {"anything else", 5, 1, false, "controllo della lista nodi di EchoLink è fallito con l'errore 5."},
-    };
-    system.onTerminate = nullptr; // the node keeps running from one case to the next
-    for (const Case& c : cases) {
-        state = SharedState{};
-        system.terminated.clear();
-        writeOpz("1\r\n1\r\n1\r\n0\r\n");
-        node.clearFaults();
-        node.injectFault("NodeListItem", c.number, 1);
-        auto start = openAndProbe();
-        EXPECT_EQ(state.QuitRequested, c.quit) << c.name;
-        EXPECT_FALSE(start->TimerStart.isActive()) << c.name;
-        EXPECT_FALSE(start->TimerRit.isActive()) << c.name;
-        EXPECT_EQ(system.terminated.size(), c.terminates ? 1 : 0) << c.name;
-        EXPECT_EQ(fileBytes(opz()), QByteArray("1\r\n1\r\n1\r\n0\r\n")) << c.name << ": opz.dat is not written";
-        EXPECT_TRUE(messages.shown().isEmpty()) << c.name;
-        const QString why = QString::fromUtf8(c.why);
-        if (why.isEmpty()) {
-            EXPECT_FALSE(journal.contains(QStringLiteral("Avvio interrotto"))) << c.name;
-        } else {
-            EXPECT_TRUE(journal.contains(QStringLiteral("Avvio interrotto: "))) << c.name;
-            EXPECT_TRUE(journal.contains(why)) << c.name;
-        }
-    }
 }
 
 TEST_F(StartTest, ANodeNotYetLoggedInIsAwaitedAndTheStartGoesOnOnceItIs)
@@ -181,9 +135,9 @@ TEST_F(StartTest, ANodeNotYetLoggedInIsAwaitedAndTheStartGoesOnOnceItIs)
     // Both programs start together at boot and the node program takes a while to log in.
     node.setLoggedIn(false);
     auto start = openAndProbe();
-    start->TimerStart_Timer();
-    EXPECT_TRUE(start->TimerStart.isActive()) << "the probe goes on at its period";
-    EXPECT_FALSE(start->TimerRit.isActive());
+    start->engine().TimerStart_Timer();
+    EXPECT_TRUE(start->engine().TimerStart.isActive()) << "the probe goes on at its period";
+    EXPECT_FALSE(start->engine().TimerRit.isActive());
     EXPECT_EQ(state.QuitRequested, 0);
     EXPECT_TRUE(system.terminated.isEmpty());
     EXPECT_TRUE(node.state().running);
@@ -192,10 +146,10 @@ TEST_F(StartTest, ANodeNotYetLoggedInIsAwaitedAndTheStartGoesOnOnceItIs)
     EXPECT_TRUE(messages.shown().isEmpty());
 
     node.setLoggedIn(true);
-    start->TimerStart_Timer();
-    EXPECT_FALSE(start->TimerStart.isActive());
-    EXPECT_TRUE(start->TimerRit.isActive());
-    start->TimerRit_Timer();
+    start->engine().TimerStart_Timer();
+    EXPECT_FALSE(start->engine().TimerStart.isActive());
+    EXPECT_TRUE(start->engine().TimerRit.isActive());
+    start->engine().TimerRit_Timer();
     EXPECT_EQ(state.QuitRequested, 0);
     EXPECT_EQ(start->result(), QDialog::Accepted);
     EXPECT_EQ(journal.lines().filter(QStringLiteral("in attesa della connessione")).size(), 1)
@@ -209,7 +163,7 @@ TEST_F(StartTest, EsciStillQuitsWhileTheNodeIsAwaited)
     auto start = openAndProbe();
     start->ImagePulsanteStart->click();
     EXPECT_EQ(state.QuitRequested, 1);
-    EXPECT_FALSE(start->TimerStart.isActive());
+    EXPECT_FALSE(start->engine().TimerStart.isActive());
     EXPECT_EQ(start->result(), QDialog::Rejected);
     EXPECT_TRUE(system.terminated.isEmpty());
 }
@@ -219,35 +173,81 @@ TEST_F(StartTest, EsciDuringTheLogoEndsBeforeAnyHostObject)
     auto start = open();
     start->ImagePulsanteStart->click();
     EXPECT_EQ(state.QuitRequested, 1);
-    EXPECT_FALSE(start->hasProbeHost());
-    EXPECT_FALSE(start->TimerAvvioSoft.isActive());
+    EXPECT_FALSE(start->engine().hasProbeHost());
+    EXPECT_FALSE(start->engine().TimerAvvioSoft.isActive());
     EXPECT_EQ(start->result(), QDialog::Rejected);
 }
 
-TEST_F(StartTest, AHostThatCannotBeCreatedIsReportedAndEndsTheProgram)
+TEST_F(StartTest, TheWindowShowsItsEngineAndHandsItTheCheckBox)
 {
-    BrokenHost broken;
-    auto start = open(&broken);
-    start->TimerAvvioSoft_Timer();
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nErrore interno codice 429 su TimerAvvioSoft_Timer "));
-    EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Ponteguard"));
-    EXPECT_EQ(messages.shown()[0].MsgKind, 1);
-    EXPECT_EQ(state.QuitRequested, 1);
-    EXPECT_FALSE(start->TimerStart.isActive());
+    auto start = open();
+    EXPECT_FALSE(start->CheckRidIcona->isChecked());
+    start->engine().setMinimiseChoice(true);
+    EXPECT_TRUE(start->CheckRidIcona->isChecked());
+    start->CheckRidIcona->click();
+    EXPECT_FALSE(start->engine().minimiseChoice());
+
+    start->engine().TimerAvvioSoft_Timer();
+    EXPECT_TRUE(start->ImageLogo->isHidden());
+    EXPECT_TRUE(start->ShapeLogo->isHidden());
+    EXPECT_FALSE(start->LineSeparator->isHidden());
+    for (std::size_t i = 0; i < start->LblInfoStart.size(); ++i) {
+        EXPECT_FALSE(start->LblInfoStart[i]->isHidden()) << i;
+        EXPECT_EQ(start->LblInfoStart[i]->text(), start->engine().screen().infoText[i]) << i;
+    }
 }
 
-TEST_F(StartTest, AnUnwritableDataFolderIsReportedAndTheStartGoesOn)
+TEST_F(StartTest, EscAndTheCloseBoxAreEsci)
 {
-    services = nullptr;
-    const QString missing = dir.filePath(QStringLiteral("no/such/folder"));
-    Services s{simulated, clock, messages, system, missing, journal};
-    Start start(s, state);
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].MsgBody.contains(QStringLiteral("opz.dat")));
-    start.TimerAvvioSoft_Timer();
-    start.TimerStart_Timer();
-    start.TimerRit_Timer();
-    EXPECT_EQ(messages.shown().size(), 2);
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "close box");
+        state = SharedState{};
+        auto start = open();
+        start->show();
+        const qsizetype before = journal.lines().filter(QStringLiteral("Esci premuto")).size();
+        if (esc) {
+            QTest::keyClick(start.get(), Qt::Key_Escape);
+        } else {
+            start->close();
+        }
+        EXPECT_EQ(state.QuitRequested, 1);
+        EXPECT_TRUE(start->engine().isFinished());
+        EXPECT_FALSE(start->engine().TimerAvvioSoft.isActive());
+        EXPECT_EQ(start->result(), QDialog::Rejected);
+        EXPECT_FALSE(start->isVisible());
+        EXPECT_EQ(journal.lines().filter(QStringLiteral("Esci premuto")).size(), before + 1);
+    }
+}
+
+TEST_F(StartTest, ExecReturnsOnceTheEngineHasDecided)
+{
+    auto start = open();
+    StartEngine& engine = start->engine();
+    QTimer::singleShot(0, &engine, [&engine] {
+        engine.TimerAvvioSoft_Timer();
+        engine.TimerStart_Timer();
+        engine.TimerRit_Timer();
+    });
+    EXPECT_EQ(start->exec(), QDialog::Accepted);
     EXPECT_EQ(state.QuitRequested, 0);
+}
+
+TEST_F(StartTest, AWindowOnAGivenEngineBeginsItAndLeavesItBehind)
+{
+    putFile(opz(), "0\r\n0\r\n0\r\n1\r\n");
+    services = std::make_unique<Services>(Services{simulated, clock, messages, system, dir.path(), journal});
+    StartEngine engine(*services, state);
+    {
+        Start start(engine);
+        EXPECT_EQ(&start.engine(), &engine);
+        EXPECT_TRUE(engine.TimerAvvioSoft.isActive());
+        EXPECT_TRUE(start.CheckRidIcona->isChecked());
+        EXPECT_EQ(start.LblInfoStart[0]->text(), state.ProgramTitle);
+        engine.TimerAvvioSoft_Timer();
+        EXPECT_FALSE(start.LblInfoStart[2]->isHidden());
+    }
+    engine.TimerStart_Timer();
+    engine.TimerRit_Timer();
+    EXPECT_TRUE(engine.isFinished());
+    EXPECT_EQ(fileBytes(opz()), QByteArray("0\r\n0\r\n0\r\n1\r\n"));
 }
