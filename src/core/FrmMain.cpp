@@ -211,13 +211,18 @@ void FrmMain::buildWindow()
     SSTab1->setFocusPolicy(Qt::NoFocus);
     // The status lines change every minute: only they are repainted, not the whole page.
     new controls::SteadyTabLayout(*SSTab1);
+    // Each section puts its own page in its place.
+    for (int i = 0; i < MainState::pageCount; ++i) {
+        SSTab1->addTab(new QWidget, QString());
+    }
     PageRejoin = new RejoinPage;
     PageKerchunk = new KerchunkPage;
     PageSleep = new SleepPage;
     PageTagline = new TaglinePage;
-    for (QWidget* page : std::initializer_list<QWidget*>{PageRejoin, PageKerchunk, PageSleep, PageTagline}) {
-        SSTab1->addTab(page, QString());
-    }
+    setPage(0, PageRejoin);
+    setPage(1, PageKerchunk);
+    setPage(2, PageSleep);
+    setPage(3, PageTagline);
 
     // Notice lines and lamps.
     for (int i : {3, 5}) {
@@ -272,6 +277,7 @@ void FrmMain::buildWindow()
     layout->addLayout(body, 1);
     resize(1000, 700);
 
+    m_built = true;
     buildFocusChain();
     auto* guide = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(guide, &QShortcut::activated, this, [this] { ImagePulsanteMain_Click(4); });
@@ -283,20 +289,34 @@ void FrmMain::buildWindow()
     });
 }
 
+void FrmMain::setPage(int index, SectionPage* page)
+{
+    if (index < 0 || index >= MainState::pageCount || page == nullptr) {
+        return;
+    }
+    QWidget* placeholder = SSTab1->widget(index);
+    const int current = SSTab1->currentIndex();
+    SSTab1->removeTab(index);
+    SSTab1->insertTab(index, page, QString());
+    SSTab1->setCurrentIndex(current);
+    if (placeholder != m_pages[std::size_t(index)]) {
+        delete placeholder;
+    }
+    m_pages[std::size_t(index)] = page;
+    if (m_built) {
+        buildFocusChain();
+    }
+}
+
+SectionPage* FrmMain::page(int index) const
+{
+    return index >= 0 && index < MainState::pageCount ? m_pages[std::size_t(index)] : nullptr;
+}
+
 QList<QWidget*> FrmMain::pageFocusOrder(int page) const
 {
-    switch (page) {
-    case 0:
-        return PageRejoin->focusOrder();
-    case 1:
-        return PageKerchunk->focusOrder();
-    case 2:
-        return PageSleep->focusOrder();
-    case 3:
-        return PageTagline->focusOrder();
-    default:
-        return {};
-    }
+    const SectionPage* shown = this->page(page);
+    return shown != nullptr ? shown->focusOrder() : QList<QWidget*>{};
 }
 
 void FrmMain::buildFocusChain()
@@ -343,10 +363,11 @@ void FrmMain::Form_Load()
 
 void FrmMain::clearAllChangeMarks()
 {
-    clearChangeMarks(PageSleep, PageSleep->ImagePulsanteOff[2]);
-    clearChangeMarks(PageRejoin, PageRejoin->ImagePulsanteRec);
-    clearChangeMarks(PageTagline, PageTagline->ImagePulsanteName[0]);
-    clearChangeMarks(PageKerchunk, PageKerchunk->ImagePulsanteKerchunk[0]);
+    for (int index : {2, 0, 3, 1}) {
+        if (SectionPage* shown = page(index)) {
+            shown->clearChangeMarks();
+        }
+    }
 }
 
 void FrmMain::OpenSection(int page)
@@ -358,8 +379,8 @@ void FrmMain::OpenSection(int page)
     for (int i = 0; i < SSTab1->count(); ++i) {
         SSTab1->setTabEnabled(i, i == page);
     }
-    if (page == 2) {
-        PageSleep->setEnabled(true);
+    if (SectionPage* shown = this->page(page)) {
+        shown->opening();
     }
     const bool changed = SSTab1->currentIndex() != page;
     SSTab1->setCurrentIndex(page);

@@ -19,6 +19,7 @@ class ImageButton;
 
 namespace pg::core {
 
+class SectionPage;
 class RejoinPage;
 class KerchunkPage;
 class SleepPage;
@@ -51,6 +52,9 @@ public:
     void ImagePulsanteMain_Click(int entry);
 
     MainEngine& engine() { return m_engine; }
+    // Puts a section's page in its place (0 Rejoin … 3 Tagline); the window takes it over.
+    void setPage(int index, SectionPage* page);
+    SectionPage* page(int index) const;
 
     RejoinPage* PageRejoin = nullptr;
     KerchunkPage* PageKerchunk = nullptr;
@@ -74,6 +78,8 @@ private:
     void clearAllChangeMarks();
 
     MainEngine& m_engine;
+    std::array<SectionPage*, MainState::pageCount> m_pages{};
+    bool m_built = false;
     QTimer TimerRidIcona;
     std::array<QLabel*, 9> LabelMain{};
     std::array<QLabel*, MainState::lampCount> LabelInfo{};

@@ -1,6 +1,7 @@
 #include "core/pages/KerchunkPage.h"
 
 #include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
 #include "core/pages/PageParts.h"
 
 #include <QGridLayout>
@@ -45,7 +46,7 @@ QPixmap alertPicture(int side)
 
 } // namespace
 
-KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
+KerchunkPage::KerchunkPage(QWidget* parent) : SectionPage(parent)
 {
     setObjectName(QStringLiteral("KerchunkPage"));
     const auto text = [this](int i, const QString& content) {
@@ -66,7 +67,8 @@ KerchunkPage::KerchunkPage(QWidget* parent) : QWidget(parent)
     text(18, idleProgress);
     nameBy(LabelKerchunk[13], TextMin[1], QStringLiteral("Minuti di Listen Only dopo 3 agganci e sganci"));
     nameBy(LabelKerchunk[0], TextMin[0], QStringLiteral("Secondi sotto cui una portante è breve"));
-    nameBy(LabelKerchunk[15], TextMin[2], QStringLiteral("Minuti dopo cui resettare il rilevamento RX Locale"));
+    nameBy(LabelKerchunk[15], TextMin[2],
+           QStringLiteral("Minuti dopo cui resettare il rilevamento RX Locale"));
     TextMin[1]->setAccessibleDescription(LabelKerchunk[14]->text());
     TextMin[0]->setAccessibleDescription(LabelKerchunk[1]->text());
     TextMin[2]->setAccessibleDescription(LabelKerchunk[16]->text());
@@ -164,6 +166,11 @@ QList<QWidget*> KerchunkPage::focusOrder() const
             ImagePulsanteKerchunk[1],
             ImagePulsanteKerchunk[4],
             ImagePulsanteKerchunk[5]};
+}
+
+void KerchunkPage::clearChangeMarks()
+{
+    core::clearChangeMarks(this, ImagePulsanteKerchunk[0]);
 }
 
 } // namespace pg::core

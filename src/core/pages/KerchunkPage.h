@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SectionPage.h"
+
 #include <QList>
 #include <QWidget>
-
 #include <array>
 
 class QLabel;
@@ -17,14 +18,15 @@ namespace pg::core {
 // The Kerchunk page: the sentence with the threshold, listen-only and reset inputs, the block
 // that shows the local receives of the running series, and the section's commands. Layout
 // only; the section's behaviour is wired on top of these controls.
-class KerchunkPage : public QWidget
+class KerchunkPage : public SectionPage
 {
     Q_OBJECT
 public:
     explicit KerchunkPage(QWidget* parent = nullptr);
 
     // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
-    QList<QWidget*> focusOrder() const;
+    QList<QWidget*> focusOrder() const override;
+    void clearChangeMarks() override;
 
     // 0: seconds threshold, 1: listen-only minutes, 2: detection-reset minutes.
     std::array<QLineEdit*, 3> TextMin{};

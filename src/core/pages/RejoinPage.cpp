@@ -1,6 +1,7 @@
 #include "core/pages/RejoinPage.h"
 
 #include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
 #include "core/pages/PageParts.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@ namespace pg::core {
 
 using namespace pageparts;
 
-RejoinPage::RejoinPage(QWidget* parent) : QWidget(parent)
+RejoinPage::RejoinPage(QWidget* parent) : SectionPage(parent)
 {
     setObjectName(QStringLiteral("RejoinPage"));
     const auto rec = [](int i) { return elementName(QStringLiteral("LabelRec"), i); };
@@ -69,6 +70,11 @@ RejoinPage::RejoinPage(QWidget* parent) : QWidget(parent)
 QList<QWidget*> RejoinPage::focusOrder() const
 {
     return {TextNomeConf[1], TextNomeConf[0], CheckDiscRec, ImagePulsanteRec};
+}
+
+void RejoinPage::clearChangeMarks()
+{
+    core::clearChangeMarks(this, ImagePulsanteRec);
 }
 
 } // namespace pg::core

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SectionPage.h"
+
 #include <QList>
 #include <QWidget>
-
 #include <array>
 
 class QCheckBox;
@@ -18,14 +19,15 @@ namespace pg::core {
 // The Rejoin page: which conference the link must stay on, how often to check, the
 // twice-daily disconnect, and the report of the last check. Layout only; the section's
 // behaviour is wired on top of these controls.
-class RejoinPage : public QWidget
+class RejoinPage : public SectionPage
 {
     Q_OBJECT
 public:
     explicit RejoinPage(QWidget* parent = nullptr);
 
     // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
-    QList<QWidget*> focusOrder() const;
+    QList<QWidget*> focusOrder() const override;
+    void clearChangeMarks() override;
 
     std::array<QLabel*, 8> LabelRec{};
     // 0: conference name, 1: check period in minutes.

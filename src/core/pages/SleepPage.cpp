@@ -1,6 +1,7 @@
 #include "core/pages/SleepPage.h"
 
 #include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
 #include "core/pages/PageParts.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ namespace {
 constexpr int operationIndent = 24;
 } // namespace
 
-SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
+SleepPage::SleepPage(QWidget* parent) : SectionPage(parent)
 {
     setObjectName(QStringLiteral("SleepPage"));
     const auto tipo = [this](int i, const QString& content) {
@@ -105,8 +106,14 @@ SleepPage::SleepPage(QWidget* parent) : QWidget(parent)
 
 QList<QWidget*> SleepPage::focusOrder() const
 {
-    return {TxtOra[0],  CheckMsgVoc, TextChat[1],         CheckRec,            CheckClhiudiEcho,
-            CheckPC[1], TxtOra[1],   ImagePulsanteOff[0], ImagePulsanteOff[1], ImagePulsanteOff[2]};
+    return {TxtOra[0],           CheckMsgVoc,        TextChat[1], CheckRec,
+            CheckClhiudiEcho,    CheckPC[1],         TxtOra[1],   ImagePulsanteOff[0],
+            ImagePulsanteOff[1], ImagePulsanteOff[2]};
+}
+
+void SleepPage::clearChangeMarks()
+{
+    core::clearChangeMarks(this, ImagePulsanteOff[2]);
 }
 
 } // namespace pg::core

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SectionPage.h"
+
 #include <QList>
 #include <QWidget>
-
 #include <array>
 
 class QCheckBox;
@@ -18,14 +19,17 @@ namespace pg::core {
 // The Sleep page: when to switch the link off, what to do then, when to bring it back, and the
 // state of the running procedure. Layout only; the section's behaviour is wired on top of these
 // controls.
-class SleepPage : public QWidget
+class SleepPage : public SectionPage
 {
     Q_OBJECT
 public:
     explicit SleepPage(QWidget* parent = nullptr);
 
     // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
-    QList<QWidget*> focusOrder() const;
+    QList<QWidget*> focusOrder() const override;
+    void clearChangeMarks() override;
+    // Locked while the link sleeps, the page is usable again once a person opens it.
+    void opening() override { setEnabled(true); }
 
     std::array<QLabel*, 5> LblTipo{};
     // 0: switch-off time, 1: reactivation time.

@@ -1,6 +1,7 @@
 #include "core/pages/TaglinePage.h"
 
 #include "controls/ImageButton.h"
+#include "core/ChangeMarks.h"
 #include "core/pages/PageParts.h"
 
 #include <QGridLayout>
@@ -11,7 +12,7 @@ namespace pg::core {
 
 using namespace pageparts;
 
-TaglinePage::TaglinePage(QWidget* parent) : QWidget(parent)
+TaglinePage::TaglinePage(QWidget* parent) : SectionPage(parent)
 {
     setObjectName(QStringLiteral("TaglinePage"));
     const auto name = [this](int i, const QString& content) {
@@ -69,6 +70,11 @@ QList<QWidget*> TaglinePage::focusOrder() const
     }
     order.append({ImagePulsanteName[4], ImagePulsanteName[5], ImagePulsanteName[0]});
     return order;
+}
+
+void TaglinePage::clearChangeMarks()
+{
+    core::clearChangeMarks(this, ImagePulsanteName[0]);
 }
 
 } // namespace pg::core

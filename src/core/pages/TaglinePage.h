@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SectionPage.h"
+
 #include <QList>
 #include <QWidget>
-
 #include <array>
 
 class QLabel;
@@ -16,14 +17,15 @@ namespace pg::core {
 
 // The Tagline page: the period and the six lines that take turns in the station's Name field.
 // Layout only; the section's behaviour is wired on top of these controls.
-class TaglinePage : public QWidget
+class TaglinePage : public SectionPage
 {
     Q_OBJECT
 public:
     explicit TaglinePage(QWidget* parent = nullptr);
 
     // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
-    QList<QWidget*> focusOrder() const;
+    QList<QWidget*> focusOrder() const override;
+    void clearChangeMarks() override;
 
     // The captions of the six lines are elements 3, 4, 6, 7, 2 and 5, in the order of the lines.
     static constexpr std::array<int, 6> lineCaption{3, 4, 6, 7, 2, 5};
