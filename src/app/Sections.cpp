@@ -10,14 +10,14 @@
 namespace pg::app {
 
 std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngine,
-                                                      link::LinkMonitor& linkMonitor, core::FrmMain& window)
+                                                      link::LinkMonitor& linkMonitor, core::FrmMain* window)
 {
     std::vector<std::unique_ptr<QObject>> installed;
-    installed.push_back(std::make_unique<rejoin::RejoinSection>(mainEngine, *window.PageRejoin));
-    installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window.PageKerchunk));
+    installed.push_back(std::make_unique<rejoin::RejoinSection>(mainEngine, *window->PageRejoin));
+    installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window->PageKerchunk));
     installed.push_back(
-        std::make_unique<sections::sleep::SleepSection>(mainEngine, linkMonitor, *window.PageSleep));
-    installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window.PageTagline));
+        std::make_unique<sections::sleep::SleepSection>(mainEngine, linkMonitor, *window->PageSleep));
+    installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window->PageTagline));
     return installed;
 }
 

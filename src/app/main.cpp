@@ -193,7 +193,7 @@ int main(int argc, char* argv[])
     core::MainEngine mainEngine(services, state);
     core::FrmMain frmMain(mainEngine);
     link::LinkMonitor linkMonitor(mainEngine);
-    const auto sections = app::installSections(mainEngine, linkMonitor, frmMain);
+    const auto sections = app::installSections(mainEngine, linkMonitor, &frmMain);
     QObject::connect(&mainEngine, &core::MainEngine::programEnded, &application, &QApplication::exit);
     if (oneGuard != nullptr) {
         oneGuard->onShowRequest([&frmMain] {

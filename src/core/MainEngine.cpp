@@ -62,6 +62,9 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setUpTimer(TimerOff2, QStringLiteral("TimerOff2"), timerOff2Ms, false, clock);
     setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
+    connect(this, &MainEngine::rejoinTickingRequested, this,
+            [this](bool on) { on ? TimerRec.start() : TimerRec.stop(); });
+    connect(this, &MainEngine::linkChecksStopRequested, this, [this] { TimerControllo.stop(); });
 }
 
 MainEngine::~MainEngine()
@@ -426,7 +429,7 @@ void MainEngine::ExitProcedure()
     if (hooks.disableKerchunkSection) {
         hooks.disableKerchunkSection();
     }
-    TimerRec.stop();
+    requestRejoinTicking(false);
     Timer5.stop();
     QString why = QStringLiteral("uscita richiesta dall'utilizzatore");
     try {

@@ -94,6 +94,11 @@ public:
     // sections that pause or resume with it follow these.
     void announceSwitchOff() { emit switchOffStarted(); }
     void announceReactivation() { emit reactivated(); }
+    // The Sleep sequence and the exit hold the Rejoin checks (false), or let them run on, only
+    // watching for the reactivation time (true); the sequence stops the periodic link check before
+    // it closes the node program.
+    void requestRejoinTicking(bool on) { emit rejoinTickingRequested(on); }
+    void requestLinkChecksStopped() { emit linkChecksStopRequested(); }
 
     // Shows or hides a lamp (0 "RX EchoLink" … 6 "Busy").
     void setLamp(int lamp, bool on) { panel.setLamp(lamp, on); }
@@ -133,6 +138,8 @@ signals:
     void hostLost();
     void switchOffStarted();
     void reactivated();
+    void rejoinTickingRequested(bool on);
+    void linkChecksStopRequested();
 
 private:
     void loadAll();

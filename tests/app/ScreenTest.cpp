@@ -55,7 +55,7 @@ protected:
             frm->hide();
         }
     }
-    void installSections() override { sections = app::installSections(*program, *linkMonitor, *frm); }
+    void installSections() override { sections = app::installSections(*program, *linkMonitor, frm.get()); }
 
     QRect area() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 

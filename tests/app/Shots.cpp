@@ -178,7 +178,7 @@ int main(int argc, char* argv[])
     core::MainEngine program(services, state);
     core::FrmMain frm(program);
     link::LinkMonitor linkMonitor(program);
-    const auto sections = app::installSections(program, linkMonitor, frm);
+    const auto sections = app::installSections(program, linkMonitor, &frm);
     frm.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
                         [&world] { world.showWindow(); });
     frm.hooks.pause = [](int) {};

@@ -79,7 +79,7 @@ struct UnattendedWorld
         program = std::make_unique<core::MainEngine>(services, state);
         frm = std::make_unique<core::FrmMain>(*program);
         linkMonitor = std::make_unique<link::LinkMonitor>(*program);
-        sections = app::installSections(*program, *linkMonitor, *frm);
+        sections = app::installSections(*program, *linkMonitor, frm.get());
         clock.setMax();
         frm->Form_Load();
     }

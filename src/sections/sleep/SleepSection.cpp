@@ -539,7 +539,7 @@ void SleepSection::runStep()
             journal(QStringLiteral("passo 1: ") + m_page.LblInfo[0]->text());
             if (closeHostBox) {
                 s.RejoinRunning = 0;
-                m_main.TimerRec.stop();
+                m_main.requestRejoinTicking(false);
                 m_page.ImagePulsanteOff[0]->setEnabled(false);
             }
             break;
@@ -548,7 +548,7 @@ void SleepSection::runStep()
                 attempt([&] { echoL->SetBusy(true); });
                 m_page.LblInfo[0]->setText(outcome(texts::busy(), texts::busyNotSet()));
                 m_main.setLamp(core::MainState::lampBusy, m_failures == 0);
-                m_main.TimerRec.stop();
+                m_main.requestRejoinTicking(false);
                 m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::rejoinGoesOn());
                 // The reactivation clears busy at its time, whether or not the Rejoin control is held.
                 s.reactivationAwaitedSince = now();
@@ -559,7 +559,7 @@ void SleepSection::runStep()
                 attempt([&] { echoL->SetBusy(true); });
                 m_page.LblInfo[0]->setText(outcome(texts::busy() + QLatin1Char('.'), texts::busyNotSet()));
                 m_main.setLamp(core::MainState::lampBusy, m_failures == 0);
-                m_main.TimerRec.start();
+                m_main.requestRejoinTicking(true);
                 s.RejoinRunning = 0;
                 s.RejoinMinuteCount = 0;
                 m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::rejoinHeld());
@@ -582,7 +582,7 @@ void SleepSection::runStep()
                 next = true;
                 break;
             }
-            m_main.TimerControllo.stop();
+            m_main.requestLinkChecksStopped();
             journal(QStringLiteral("passo 4: chiusura di EchoLink a breve"));
             m_page.LblInfo[1]->setText(texts::closingSoon());
             m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::closingAsSet());
@@ -619,7 +619,7 @@ void SleepSection::runStep()
                 m_main.closeByProgram(QStringLiteral("procedura Sleep conclusa con la chiusura di EchoLink"));
             } else {
                 s.RejoinMinuteCount = 1;
-                m_main.TimerRec.start();
+                m_main.requestRejoinTicking(true);
                 m_main.TimerNP.start();
                 s.SleepHold = 0;
                 // Without the Rejoin hold nothing else would restart the daily clock watch.
