@@ -22,9 +22,6 @@ namespace pg::core {
 namespace {
 
 constexpr int timer5Ms = 5000;
-constexpr int timerControlloMs = 30000;
-constexpr int timerMsgConnessoMs = 15000;
-constexpr int timerTestoChatMs = 1000;
 constexpr int timerRecMs = 60000;
 constexpr int timerRXlocaleMs = 1000;
 constexpr int timerResetMs = 60000;
@@ -51,9 +48,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setObjectName(QStringLiteral("MainEngine"));
     host::Clock& clock = services.clock;
     setUpTimer(Timer5, QStringLiteral("Timer5"), timer5Ms, true, clock);
-    setUpTimer(TimerControllo, QStringLiteral("TimerControllo"), timerControlloMs, false, clock);
-    setUpTimer(TimerMsgConnesso, QStringLiteral("TimerMsgConnesso"), timerMsgConnessoMs, true, clock);
-    setUpTimer(TimerTestoChat, QStringLiteral("TimerTestoChat"), timerTestoChatMs, true, clock);
     setUpTimer(TimerRec, QStringLiteral("TimerRec"), timerRecMs, false, clock);
     setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
     setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
@@ -64,7 +58,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
     connect(this, &MainEngine::rejoinTickingRequested, this,
             [this](bool on) { on ? TimerRec.start() : TimerRec.stop(); });
-    connect(this, &MainEngine::linkChecksStopRequested, this, [this] { TimerControllo.stop(); });
 }
 
 MainEngine::~MainEngine()
@@ -76,8 +69,7 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5,     &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRec, &TimerRXlocale,
-            &TimerReset, &TimerLO,        &TimerOff1,        &TimerOff2,      &TimerNP};
+    return {&Timer5, &TimerRec, &TimerRXlocale, &TimerReset, &TimerLO, &TimerOff1, &TimerOff2, &TimerNP};
 }
 
 void MainEngine::addEventHandler(host::HostEvents* handler)
@@ -159,7 +151,9 @@ bool MainEngine::loadingSteps()
         })) {
         return false;
     }
-    TimerControllo.start(); // 10
+    if (hooks.startLinkChecks) { // 10
+        hooks.startLinkChecks();
+    }
     // A section's loading may end the program (a fatal error, the host lost): stop there.
     const auto run = [&](const std::function<void()>& hook) {
         return hostStep([&] {
@@ -195,7 +189,9 @@ bool MainEngine::loadingSteps()
             return false; // the program ended while the notice was open
         }
     }
-    TimerControllo.start(); // 17
+    if (hooks.startLinkChecks) { // 17
+        hooks.startLinkChecks();
+    }
     if (!run(hooks.linkCheck)) {
         return false;
     }
@@ -352,7 +348,7 @@ bool MainEngine::ControllaQRZ()
     if (suffix == QStringLiteral("-L") || suffix == QStringLiteral("-R")) {
         return true;
     }
-    TimerControllo.stop();
+    emit stationRefused();
     TimerRXlocale.stop();
     TimerRec.stop();
     services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral(
@@ -373,8 +369,8 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1,
-                          &TimerOff2, &TimerNP}) {
+    for (QTimer* timer :
+         {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerOff1, &TimerOff2, &TimerNP}) {
         timer->stop();
     }
     for (int field = 0; field < 3; ++field) {

@@ -44,7 +44,8 @@ public:
         std::function<void()> loadKerchunkSettings;
         std::function<void()> loadSleepSettings;
         std::function<void()> loadTaglineSettings;
-        std::function<void()> linkCheck; // one periodic link check, at once
+        std::function<void()> linkCheck;       // one periodic link check, at once
+        std::function<void()> startLinkChecks; // the periodic link check from now on
         // Switch-on (true) or switch-off (false) action of the Kerchunk, Sleep and Tagline sections,
         // indexed by page (1..3), run with the flags stored in opz.dat.
         std::array<std::function<void(bool on)>, 4> restoreSection;
@@ -117,9 +118,6 @@ public:
     std::unique_ptr<host::StationSettings> SettingsWriter;
 
     QTimer Timer5;
-    QTimer TimerControllo;
-    QTimer TimerMsgConnesso;
-    QTimer TimerTestoChat;
     QTimer TimerRec;
     QTimer TimerRXlocale;
     QTimer TimerReset;
@@ -136,6 +134,9 @@ signals:
     void programEnded(int exitCode);
     // The node program was lost: the program ends in a few seconds.
     void hostLost();
+    // The station is no link or repeater: the program ends once the notice has closed, and no
+    // periodic check may run meanwhile.
+    void stationRefused();
     void switchOffStarted();
     void reactivated();
     void rejoinTickingRequested(bool on);

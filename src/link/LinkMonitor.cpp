@@ -5,6 +5,7 @@
 #include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
+#include "core/Timers.h"
 #include "host/Clock.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
@@ -16,6 +17,10 @@
 namespace pg::link {
 
 namespace {
+
+constexpr int timerControlloMs = 30000;
+constexpr int timerMsgConnessoMs = 15000;
+constexpr int timerTestoChatMs = 1000;
 
 const QString warningLine1 =
     QStringLiteral("Attenzione:\r\nle sezioni Ponte_Kerchunk, Ponte_Sleep\r\ned Ponte_Tagline");
@@ -44,9 +49,23 @@ LinkMonitor::LinkMonitor(core::MainEngine& mainEngine, QObject* parent) : QObjec
     mainEngine.addEventHandler(this);
     mainEngine.hooks.linkCheck = [this] { TimerControllo_Timer(); };
     mainEngine.hooks.disableKerchunkSection = [this] { DisableKerchunkSection(); };
-    connect(&mainEngine.TimerControllo, &QTimer::timeout, this, &LinkMonitor::TimerControllo_Timer);
-    connect(&mainEngine.TimerMsgConnesso, &QTimer::timeout, this, &LinkMonitor::TimerMsgConnesso_Timer);
-    connect(&mainEngine.TimerTestoChat, &QTimer::timeout, this, &LinkMonitor::TimerTestoChat_Timer);
+    mainEngine.hooks.startLinkChecks = [this] { TimerControllo.start(); };
+    host::Clock& clock = mainEngine.services.clock;
+    core::setUpTimer(TimerControllo, QStringLiteral("TimerControllo"), timerControlloMs, false, clock);
+    core::setUpTimer(TimerMsgConnesso, QStringLiteral("TimerMsgConnesso"), timerMsgConnessoMs, true, clock);
+    core::setUpTimer(TimerTestoChat, QStringLiteral("TimerTestoChat"), timerTestoChatMs, true, clock);
+    connect(&TimerControllo, &QTimer::timeout, this, &LinkMonitor::TimerControllo_Timer);
+    connect(&TimerMsgConnesso, &QTimer::timeout, this, &LinkMonitor::TimerMsgConnesso_Timer);
+    connect(&TimerTestoChat, &QTimer::timeout, this, &LinkMonitor::TimerTestoChat_Timer);
+    // Once the node program is lost or the station refused, nothing is checked any more.
+    connect(&mainEngine, &core::MainEngine::hostLost, this, [this] { TimerControllo.stop(); });
+    connect(&mainEngine, &core::MainEngine::stationRefused, this, [this] { TimerControllo.stop(); });
+    connect(&mainEngine, &core::MainEngine::linkChecksStopRequested, this, [this] { TimerControllo.stop(); });
+    connect(&mainEngine, &core::MainEngine::programEnded, this, [this] {
+        TimerControllo.stop();
+        TimerMsgConnesso.stop();
+        TimerTestoChat.stop();
+    });
 }
 
 void LinkMonitor::Connected(const std::string& sCall, const std::string&, const std::string&)
@@ -113,7 +132,7 @@ void LinkMonitor::EchoL_Connected(const QString& sCall)
     hideWarning();
     enableSwitchedOnSections();
     if (isLinkOrRepeater(s.StationCallsign)) {
-        m_main.TimerMsgConnesso.start(); // a new connection restarts the greeting delay
+        TimerMsgConnesso.start(); // a new connection restarts the greeting delay
     }
     for (int entry = 1; entry <= 3; ++entry) {
         setMenuEntry(entry, true);
@@ -157,7 +176,7 @@ void LinkMonitor::TimerControllo_Timer()
 
 void LinkMonitor::TimerMsgConnesso_Timer()
 {
-    m_main.TimerMsgConnesso.stop();
+    TimerMsgConnesso.stop();
     m_main.guarded(QStringLiteral("TimerMsgConnesso_Timer"), [this] {
         const int hour = text::hhmmss(m_main.services.now()).left(2).toInt();
         m_main.state.ChatLine = greetingLine(hour);
@@ -167,7 +186,7 @@ void LinkMonitor::TimerMsgConnesso_Timer()
 
 void LinkMonitor::TimerTestoChat_Timer()
 {
-    m_main.TimerTestoChat.stop();
+    TimerTestoChat.stop();
     m_main.guarded(QStringLiteral("TimerTestoChat_Timer"),
                    [this] { m_main.EchoL->SendChatText(m_main.state.ChatReply.toStdString()); });
 }
@@ -217,21 +236,21 @@ void LinkMonitor::EchoL_ChatTextReceived(const QString& sText)
                                        sText);
         step([&] { m_main.EchoL->SetListenOnly(true); });
         s.ChatReply = QStringLiteral("LOA");
-        m_main.TimerTestoChat.start();
+        TimerTestoChat.start();
     }
     m_chatCommandFlag = command == ChatCommand::ListenOnlyOff ? 1 : 0;
     if (m_chatCommandFlag == 1) {
         m_main.services.journal.record(QStringLiteral("ChatBoard: Listen Only tolto su richiesta: ") + sText);
         step([&] { m_main.EchoL->SetListenOnly(false); });
         s.ChatReply = QStringLiteral("LOD");
-        m_main.TimerTestoChat.start();
+        TimerTestoChat.start();
     }
     m_chatCommandFlag = command == ChatCommand::ListenOnlyQuery ? 1 : 0;
     if (m_chatCommandFlag == 1) {
         bool on = false;
         step([&] { on = m_main.EchoL->GetListenOnly() != 0; });
         s.ChatReply = on ? QStringLiteral("SILO") : QStringLiteral("NSILO");
-        m_main.TimerTestoChat.start();
+        TimerTestoChat.start();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "link/ChatBoard.h"
 
 #include <QObject>
+#include <QTimer>
 
 namespace pg::core {
 class MainEngine;
@@ -35,6 +36,10 @@ public:
     void DisableTaglineSection();
 
     const ChatBoardSettings& chatBoard() const { return m_chatBoard; }
+
+    QTimer TimerControllo;
+    QTimer TimerMsgConnesso;
+    QTimer TimerTestoChat;
 
     // Host events, as the main window hands them on.
     void Connected(const std::string& sCall, const std::string& sName, const std::string& sAddr) override;

@@ -200,7 +200,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the start-up ended the program\n");
         return 1;
     }
-    program.TimerControllo.stop(); // the shots decide when the link is checked
+    linkMonitor.TimerControllo.stop(); // the shots decide when the link is checked
     settle(600);
 
     const char* const pages[4] = {"rejoin", "kerchunk", "sleep", "tagline"};

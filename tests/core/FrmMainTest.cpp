@@ -52,7 +52,7 @@ TEST_F(FrmMainTest, AStartFillsThePanelsAndTypesTheCaption)
     EXPECT_EQ(label(QStringLiteral("LblData_2"))->toolTip(), QStringLiteral(" Venerdì 11 Dicembre 2026 "));
     EXPECT_EQ(label(QStringLiteral("LabelMain_8"))->text(), QStringLiteral("Sezione Ponte_Rejoin"));
     EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 0);
-    EXPECT_TRUE(program->TimerControllo.isActive());
+    EXPECT_TRUE(linkMonitor->TimerControllo.isActive());
     EXPECT_TRUE(program->lampShown(core::MainState::lampListenOnly));
     EXPECT_TRUE(program->lampShown(core::MainState::lampBusy));
     EXPECT_TRUE(program->lampShown(core::MainState::lampDisconnected))
@@ -92,7 +92,7 @@ TEST_F(FrmMainTest, OnlyLinksAndRepeatersAreAccepted)
                     "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R"));
             EXPECT_EQ(program->endReason(), ProgramEnd::Refused);
             EXPECT_EQ(programEndedSignals, 1);
-            EXPECT_FALSE(program->TimerControllo.isActive());
+            EXPECT_FALSE(linkMonitor->TimerControllo.isActive());
         }
     }
 }
@@ -178,7 +178,7 @@ TEST_F(FrmMainTest, HostLostTwiceLeavesTheSameStateAndEndsOnce)
                              "in memoria in maniera errata:"));
     EXPECT_EQ(label(QStringLiteral("LabelMain_5"))->text(),
               QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
-    EXPECT_FALSE(program->TimerControllo.isActive());
+    EXPECT_FALSE(linkMonitor->TimerControllo.isActive());
     EXPECT_FALSE(program->TimerRec.isActive());
     EXPECT_TRUE(program->Timer5.isActive());
     EXPECT_EQ(programEndedSignals, 0);
@@ -308,7 +308,7 @@ TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeEndsTheProgramOnce)
     bool loadedFirst = false;
     messages.whileOpen([this, &loadedFirst] {
         loadedFirst =
-            journal.contains(QStringLiteral("Avvio completato")) && program->TimerControllo.isActive();
+            journal.contains(QStringLiteral("Avvio completato")) && linkMonitor->TimerControllo.isActive();
         node.closeProgram();
         program->Timer5_Timer();
     });
@@ -318,7 +318,7 @@ TEST_F(FrmMainTest, TheHostLostUnderAStartNoticeEndsTheProgramOnce)
     EXPECT_TRUE(messages.shown()[0].closesItself);
     EXPECT_EQ(programEndedSignals, 1);
     EXPECT_EQ(lastExitCode, static_cast<int>(ProgramEnd::HostGone));
-    EXPECT_FALSE(program->TimerControllo.isActive());
+    EXPECT_FALSE(linkMonitor->TimerControllo.isActive());
 }
 
 TEST_F(FrmMainTest, TheCloseBoxLeavesAsExitDoes)

@@ -83,14 +83,14 @@ TEST_F(LinkMonitorTest, AConnectionReleasesTheSectionsAndGreetsFifteenSecondsLat
     }
     EXPECT_EQ(state.SectionsEnabled, 1);
     EXPECT_EQ(opened[3], 1) << "the Tagline section opens";
-    EXPECT_TRUE(program->TimerMsgConnesso.isActive());
+    EXPECT_TRUE(linkMonitor->TimerMsgConnesso.isActive());
     EXPECT_TRUE(chat().empty());
 
     setTime(14, 20);
-    program->TimerMsgConnesso.stop(); // the tick stops its own timer; drive it directly
+    linkMonitor->TimerMsgConnesso.stop(); // the tick stops its own timer; drive it directly
     linkMonitor->TimerMsgConnesso_Timer();
     EXPECT_EQ(chat(), std::vector<std::string>{"Buon pomeriggio a tutti - Link Radio attivo e connesso."});
-    EXPECT_FALSE(program->TimerMsgConnesso.isActive());
+    EXPECT_FALSE(linkMonitor->TimerMsgConnesso.isActive());
 }
 
 TEST_F(LinkMonitorTest, OnlyLinksAndRepeatersGreet)
@@ -98,7 +98,7 @@ TEST_F(LinkMonitorTest, OnlyLinksAndRepeatersGreet)
     ASSERT_TRUE(startProgram());
     state.StationCallsign = QStringLiteral("QX1GG-l");
     node.stationConnects("*TEST*");
-    EXPECT_FALSE(program->TimerMsgConnesso.isActive());
+    EXPECT_FALSE(linkMonitor->TimerMsgConnesso.isActive());
 }
 
 TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
@@ -205,7 +205,7 @@ TEST_F(LinkMonitorTest, ANodeNotLoggedInIsAPassingStateOfThePeriodicCheck)
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_FALSE(program->isHostLost());
     EXPECT_FALSE(program->hasEnded());
-    EXPECT_TRUE(program->TimerControllo.isActive());
+    EXPECT_TRUE(linkMonitor->TimerControllo.isActive());
     EXPECT_EQ(program->panel.status(core::MainState::StatusLine::Link), notLoggedIn);
     EXPECT_EQ(journal.lines().filter(QStringLiteral("non é connesso al server EchoLink")).size(), 1);
 
@@ -253,11 +253,11 @@ TEST_F(LinkMonitorTest, ChatCommandsOnTheAddressedNode)
     };
     for (const Case& c : cases) {
         node.setListenOnlyByUser(c.listenOnlyBefore);
-        program->TimerTestoChat.stop();
+        linkMonitor->TimerTestoChat.stop();
         const std::size_t posted = chat().size();
         node.receiveChat(c.line);
         EXPECT_EQ(node.state().listenOnly, c.listenOnlyAfter) << c.line;
-        EXPECT_EQ(program->TimerTestoChat.isActive(), c.reply != nullptr) << c.line;
+        EXPECT_EQ(linkMonitor->TimerTestoChat.isActive(), c.reply != nullptr) << c.line;
         if (c.reply != nullptr) {
             EXPECT_EQ(chat().size(), posted) << "the reply waits a second";
             linkMonitor->TimerTestoChat_Timer();
@@ -275,13 +275,13 @@ TEST_F(LinkMonitorTest, ChatCommandsAreIgnoredElsewhereOrWithoutConnection)
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     node.receiveChat("QX2BBB-L>MLOQX2DD-L");
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(program->TimerTestoChat.isActive());
+    EXPECT_FALSE(linkMonitor->TimerTestoChat.isActive());
 
     state.StationCallsign = QStringLiteral("QX2DD-R");
     node.dropLink();
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(program->TimerTestoChat.isActive());
+    EXPECT_FALSE(linkMonitor->TimerTestoChat.isActive());
 }
 
 TEST_F(LinkMonitorTest, AChatErrorIsShownAndTheReplyStillGoesOut)
@@ -341,7 +341,7 @@ TEST_F(LinkMonitorTest, AnUnreadableAllowListObeysNobodyAndSaysSo)
     node.stationConnects("*TEST*");
     node.receiveChat("QX2BBB-L>MLOQX2DD-R");
     EXPECT_FALSE(node.state().listenOnly);
-    EXPECT_FALSE(program->TimerTestoChat.isActive());
+    EXPECT_FALSE(linkMonitor->TimerTestoChat.isActive());
     QFile file(QDir(dataDir.path()).filePath(QStringLiteral("ponte_cb.dat")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
