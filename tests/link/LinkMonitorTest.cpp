@@ -1,50 +1,31 @@
-#include "MainWindowFixture.h"
-#include "controls/ImageButton.h"
+#include "ProgramFixture.h"
 #include "core/Journal.h"
-#include "core/pages/KerchunkPage.h"
-#include "core/pages/RejoinPage.h"
-#include "core/pages/SleepPage.h"
-#include "core/pages/TaglinePage.h"
 #include "host/HostError.h"
 #include "sim/SimulatedNodeDriver.h"
 #include "sim/SimulatedNodeServer.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocalSocket>
-#include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pg;
-using core::FrmMain;
 
 namespace {
 
 const QString notLoggedIn = QStringLiteral(
     "Il tuo Link Radio non é connesso al server EchoLink: nuovo tentativo al prossimo controllo");
 
-class LinkMonitorTest : public test::MainWindowFixture
+class LinkMonitorTest : public test::ProgramFixture
 {
 protected:
     void SetUp() override { putVoiceFile(); }
 
-    bool menuShown(int entry) const
-    {
-        return !control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(entry))
-                    ->isHidden() &&
-               label(QStringLiteral("LabelPulsMain_%1").arg(entry))->isEnabled();
-    }
-    bool warningShown() const
-    {
-        return !label(QStringLiteral("LabelMain_3"))->isHidden() &&
-               !label(QStringLiteral("LabelMain_5"))->isHidden();
-    }
+    bool menuShown(int entry) const { return program->panel.menuEntryShown(entry); }
+    bool warningShown() const { return program->panel.noticeShown(); }
     std::vector<std::string> chat() const { return node.state().chat; }
 
     // The sections' own part of opening and locking, counted.
@@ -107,7 +88,7 @@ TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
     state.RejoinPeriod = 3;
     state.KerchunkActive = 1;
     node.stationConnects("*TEST*");
-    frm->OpenSection(1);
+    program->panel.openPage(1);
     state.RejoinMinuteCount = 2;
 
     state.SleepHold = 1;
@@ -125,15 +106,15 @@ TEST_F(LinkMonitorTest, ADisconnectionLocksTheSectionsUnlessSleepHoldsTheLink)
     EXPECT_FALSE(menuShown(2));
     EXPECT_FALSE(menuShown(3));
     EXPECT_TRUE(warningShown());
-    EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 0);
+    EXPECT_EQ(program->panel.currentPage(), 0);
 
     state.SleepHold = 0;
     node.stationConnects("*TEST*");
-    frm->OpenSection(1);
+    program->panel.openPage(1);
     node.dropLink();
     EXPECT_FALSE(menuShown(1));
     EXPECT_TRUE(warningShown());
-    EXPECT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 0);
+    EXPECT_EQ(program->panel.currentPage(), 0);
     EXPECT_EQ(state.SectionsEnabled, 0);
 }
 
