@@ -212,7 +212,7 @@ int main(int argc, char* argv[])
     if (rehearsal != nullptr) {
         // Nobody sees a rehearsal's windows: they keep their state but are never painted.
         frmMain.setUpdatesEnabled(false);
-        simulated->window().setUpdatesEnabled(false);
+        simulated->window()->setUpdatesEnabled(false);
         rehearsal->begin(simulated->driver(), *clock, [&scenarioDone] {
             scenarioDone = true;
             QApplication::exit(0);

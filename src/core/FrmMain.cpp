@@ -52,8 +52,6 @@ const char* const pageTitles[4] = {"Sezione Ponte_Rejoin", "Sezione Ponte_Kerchu
                                    "Sezione Ponte_Tagline"};
 
 constexpr int timerRidIconaMs = 60000;
-constexpr int firstTypingPauseMs = 100;
-constexpr int typingPauseMs = 50;
 
 QLabel* makeLabel(const QString& name, const QString& text = {})
 {
@@ -79,15 +77,7 @@ FrmMain::FrmMain(MainEngine& engine, QWidget* parent) : QWidget(parent), m_engin
     engine.hooks.showWindow = [this] { TypeInCaption(); };
     engine.hooks.minimiseAfterMinute = [this] { TimerRidIcona.start(); };
     engine.hooks.clearChangeMarks = [this] { clearAllChangeMarks(); };
-    hooks.pause = [this](int designMs) {
-        // A timer of the program's clock, so that the pause lasts its design time at any speed.
-        QEventLoop loop;
-        QTimer pause;
-        setUpTimer(pause, QStringLiteral("pause"), designMs, true, m_engine.services.clock);
-        connect(&pause, &QTimer::timeout, &loop, &QEventLoop::quit);
-        pause.start();
-        loop.exec();
-    };
+    hooks.pause = [this](int designMs) { waitOnClock(m_engine.services.clock, designMs); };
     buildWindow();
     follow();
 }
@@ -409,14 +399,10 @@ void FrmMain::ShowClockAndDate()
 
 void FrmMain::TypeInCaption()
 {
-    const QString caption = windowTitle();
     setWindowTitle(QString());
     show();
     centre(); // again, now that the window manager's frame may be known
-    for (qsizetype n = 0; n <= caption.size() && !m_engine.hasEnded(); ++n) {
-        setWindowTitle(caption.left(n));
-        hooks.pause(n == 0 ? firstTypingPauseMs : typingPauseMs);
-    }
+    m_engine.typeCaption([this](const QString& caption) { setWindowTitle(caption); }, hooks.pause);
 }
 
 void FrmMain::TimerRidIcona_Timer()

@@ -72,6 +72,20 @@ std::vector<QTimer*> MainEngine::timers()
     return {&Timer5, &TimerRec, &TimerRXlocale, &TimerReset, &TimerLO, &TimerOff1, &TimerOff2, &TimerNP};
 }
 
+void MainEngine::typeCaption(const std::function<void(const QString&)>& show,
+                             const std::function<void(int designMs)>& pause)
+{
+    constexpr int firstTypingPauseMs = 100;
+    constexpr int typingPauseMs = 50;
+    const QString caption = panel.title();
+    for (qsizetype n = 0; n <= caption.size() && !m_ended; ++n) {
+        if (show) {
+            show(caption.left(n));
+        }
+        pause(n == 0 ? firstTypingPauseMs : typingPauseMs);
+    }
+}
+
 void MainEngine::addEventHandler(host::HostEvents* handler)
 {
     m_eventHandlers.push_back(handler);

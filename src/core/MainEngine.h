@@ -61,6 +61,11 @@ public:
         std::array<std::function<void()>, 4> disableSection;
     } hooks;
 
+    // The caption typed letter by letter once the window shows: the start-up takes that time with
+    // or without a window to show it. Each step's text goes to show (when given), then pause waits.
+    void typeCaption(const std::function<void(const QString&)>& show,
+                     const std::function<void(int designMs)>& pause);
+
     // Host events reach every registered handler, in order of registration.
     void addEventHandler(host::HostEvents* handler);
 

@@ -27,9 +27,13 @@ TimerDriver* timerDriver(host::Clock& clock);
 
 // Gives a timer its name and its design interval, run through the clock's speed (or handed to the
 // clock's timer driver) so that the simulator can make every timer run faster. Timers start stopped.
-void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool singleShot, host::Clock& clock);
+void setUpTimer(QTimer& timer, const QString& name, int designMilliseconds, bool singleShot,
+                host::Clock& clock);
 
 // Restarts a timer with a new design interval, as the Sleep steps change theirs.
 void setTimerInterval(QTimer& timer, int designMilliseconds, host::Clock& clock);
+
+// Waits its design time on the clock while every timer of the program keeps running.
+void waitOnClock(host::Clock& clock, int designMilliseconds);
 
 } // namespace pg::core

@@ -8,12 +8,17 @@
 
 namespace pg::sim {
 
-SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock)
+SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock,
+                               Window window)
     : m_config(sim::SimulatedNodeConfig::load(dataDir)), m_node(m_config.setup, clock), m_driver(m_node),
-      m_window(m_driver), m_server(m_driver), m_hostFactory(m_node), m_system(m_node, programFolder)
+      m_server(m_driver), m_hostFactory(m_node), m_system(m_node, programFolder)
 {
-    // The window brings itself back on "show"; this then makes sure it is on the screen.
-    QObject::connect(&m_driver, &sim::SimulatedNodeDriver::showWindowRequested, &m_window, [this] { showWindow(); });
+    if (window == Window::Shown) {
+        m_window = std::make_unique<sim::SimulatedNodeWindow>(m_driver);
+        // The window brings itself back on "show"; this then makes sure it is on the screen.
+        QObject::connect(&m_driver, &sim::SimulatedNodeDriver::showWindowRequested, m_window.get(),
+                         [this] { showWindow(); });
+    }
     // What the simulated world records that a script cannot ask once this process has ended.
     m_node.addObserver([this] {
         const sim::SimulatedNodeState& s = m_node.state();
@@ -29,27 +34,41 @@ SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFol
     });
 }
 
+SimulatedWorld::~SimulatedWorld() = default;
+
+QWidget* SimulatedWorld::window()
+{
+    return m_window.get();
+}
+
 void SimulatedWorld::showWindow()
 {
-    m_window.bringBack();
+    if (m_window == nullptr) {
+        return;
+    }
+    m_window->bringBack();
     // Back where it can be seen whole, wherever it was left.
-    if (!controls::WindowPlacement::availableArea(&m_window).contains(controls::WindowPlacement::outerRect(&m_window))) {
-        controls::WindowPlacement::fitAndCentre(&m_window);
+    if (!controls::WindowPlacement::availableArea(m_window.get())
+             .contains(controls::WindowPlacement::outerRect(m_window.get()))) {
+        controls::WindowPlacement::fitAndCentre(m_window.get());
     }
 }
 
 void SimulatedWorld::placeBeside(QWidget* mainWindow)
 {
     using controls::WindowPlacement;
+    if (m_window == nullptr) {
+        return;
+    }
     QRect main = WindowPlacement::outerRect(mainWindow);
-    QRect node = WindowPlacement::outerRect(&m_window);
+    QRect node = WindowPlacement::outerRect(m_window.get());
     if (WindowPlacement::sideBySide(main, node, WindowPlacement::availableArea(mainWindow))) {
         WindowPlacement::moveOuter(mainWindow, main.topLeft());
-        WindowPlacement::moveOuter(&m_window, node.topLeft());
-        m_window.showNormal();
-        m_window.raise();
+        WindowPlacement::moveOuter(m_window.get(), node.topLeft());
+        m_window->showNormal();
+        m_window->raise();
     } else {
-        m_window.showMinimized();
+        m_window->showMinimized();
     }
 }
 
@@ -58,8 +77,10 @@ QString SimulatedWorld::start(const QString& controlName, core::MessageService& 
     if (!m_config.error.isEmpty()) {
         return m_config.error;
     }
-    controls::WindowPlacement::fitAndCentre(&m_window);
-    m_window.show();
+    if (m_window != nullptr) {
+        controls::WindowPlacement::fitAndCentre(m_window.get());
+        m_window->show();
+    }
     if (!controlName.isEmpty()) {
         const QString error = m_server.listen(controlName);
         if (!error.isEmpty()) {
@@ -68,8 +89,8 @@ QString SimulatedWorld::start(const QString& controlName, core::MessageService& 
     }
     if (!m_config.warning.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(m_config.warning));
-        messages.ShowMessage(
-            core::MessageCall::programNotice(QStringLiteral("\r\n") + m_config.warning, QStringLiteral("Nodo simulato")));
+        messages.ShowMessage(core::MessageCall::programNotice(QStringLiteral("\r\n") + m_config.warning,
+                                                              QStringLiteral("Nodo simulato")));
     }
     return {};
 }

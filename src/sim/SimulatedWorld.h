@@ -1,14 +1,15 @@
 #pragma once
 
-#include "sim/SimulatedSystemServices.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeConfig.h"
 #include "sim/SimulatedNodeDriver.h"
 #include "sim/SimulatedNodeServer.h"
 #include "sim/SimulatedNodeWindow.h"
+#include "sim/SimulatedSystemServices.h"
 
 #include <QString>
+#include <memory>
 
 namespace pg::core {
 class MessageService;
@@ -21,7 +22,11 @@ namespace pg::sim {
 class SimulatedWorld
 {
 public:
-    SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock);
+    // Without a window (a rehearsal) nothing of the simulated world is a widget.
+    enum class Window { Shown, None };
+    SimulatedWorld(const QString& dataDir, const QString& programFolder, host::Clock& clock,
+                   Window window = Window::Shown);
+    ~SimulatedWorld();
 
     // Shows the simulator's window and opens the control socket when a name is given. Returns an
     // error text when the node's settings file is no regular file or the socket cannot be opened.
@@ -34,7 +39,7 @@ public:
 
     sim::SimulatedNode& node() { return m_node; }
     sim::SimulatedNodeDriver& driver() { return m_driver; }
-    QWidget& window() { return m_window; }
+    QWidget* window();
 
     host::HostFactory& hostFactory() { return m_hostFactory; }
     core::SystemServices& systemServices() { return m_system; }
@@ -43,7 +48,7 @@ private:
     sim::SimulatedNodeConfig m_config;
     sim::SimulatedNode m_node;
     sim::SimulatedNodeDriver m_driver;
-    sim::SimulatedNodeWindow m_window;
+    std::unique_ptr<sim::SimulatedNodeWindow> m_window;
     sim::SimulatedNodeServer m_server;
     sim::SimulatedHost m_hostFactory;
     sim::SimulatedSystemServices m_system;
