@@ -10,13 +10,17 @@
 namespace pg::app {
 
 std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngine,
-                                                      link::LinkMonitor& linkMonitor, core::FrmMain* window)
+                                                      [[maybe_unused]] link::LinkMonitor& linkMonitor,
+                                                      core::FrmMain* window)
 {
     std::vector<std::unique_ptr<QObject>> installed;
     installed.push_back(std::make_unique<rejoin::RejoinSection>(mainEngine, *window->PageRejoin));
     installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window->PageKerchunk));
-    installed.push_back(
-        std::make_unique<sections::sleep::SleepSection>(mainEngine, linkMonitor, *window->PageSleep));
+    auto sleep = std::make_unique<sections::sleep::SleepSection>(mainEngine);
+    if (window != nullptr) {
+        sleep->showOn(*window);
+    }
+    installed.push_back(std::move(sleep));
     installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window->PageTagline));
     return installed;
 }

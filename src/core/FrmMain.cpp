@@ -11,7 +11,6 @@
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
-#include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "text/TextRules.h"
 
@@ -207,11 +206,9 @@ void FrmMain::buildWindow()
     }
     PageRejoin = new RejoinPage;
     PageKerchunk = new KerchunkPage;
-    PageSleep = new SleepPage;
     PageTagline = new TaglinePage;
     setPage(0, PageRejoin);
     setPage(1, PageKerchunk);
-    setPage(2, PageSleep);
     setPage(3, PageTagline);
 
     // Notice lines and lamps.

@@ -22,7 +22,6 @@ namespace pg::core {
 class SectionPage;
 class RejoinPage;
 class KerchunkPage;
-class SleepPage;
 class TaglinePage;
 
 // The program's working window: lamps, station panel, clock, the four section pages, the menu.
@@ -58,7 +57,6 @@ public:
 
     RejoinPage* PageRejoin = nullptr;
     KerchunkPage* PageKerchunk = nullptr;
-    SleepPage* PageSleep = nullptr;
     TaglinePage* PageTagline = nullptr;
 
     static constexpr int menuButtonWidth = 124;

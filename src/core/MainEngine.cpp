@@ -26,8 +26,6 @@ constexpr int timerRecMs = 60000;
 constexpr int timerRXlocaleMs = 1000;
 constexpr int timerResetMs = 60000;
 constexpr int timerLOMs = 60000;
-constexpr int timerOff1Ms = 1000;
-constexpr int timerOff2Ms = 15000;
 constexpr int timerNPMs = 60000;
 
 QString exitLine(ProgramEnd reason, const QString& why)
@@ -52,12 +50,12 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
     setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
     setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
-    setUpTimer(TimerOff1, QStringLiteral("TimerOff1"), timerOff1Ms, false, clock);
-    setUpTimer(TimerOff2, QStringLiteral("TimerOff2"), timerOff2Ms, false, clock);
     setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
     connect(this, &MainEngine::rejoinTickingRequested, this,
             [this](bool on) { on ? TimerRec.start() : TimerRec.stop(); });
+    connect(this, &MainEngine::nameCyclingRequested, this,
+            [this](bool on) { on ? TimerNP.start() : TimerNP.stop(); });
 }
 
 MainEngine::~MainEngine()
@@ -69,7 +67,7 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5, &TimerRec, &TimerRXlocale, &TimerReset, &TimerLO, &TimerOff1, &TimerOff2, &TimerNP};
+    return {&Timer5, &TimerRec, &TimerRXlocale, &TimerReset, &TimerLO, &TimerNP};
 }
 
 void MainEngine::typeCaption(const std::function<void(const QString&)>& show,
@@ -383,8 +381,7 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer :
-         {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerOff1, &TimerOff2, &TimerNP}) {
+    for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerNP}) {
         timer->stop();
     }
     for (int field = 0; field < 3; ++field) {

@@ -105,6 +105,8 @@ public:
     // it closes the node program.
     void requestRejoinTicking(bool on) { emit rejoinTickingRequested(on); }
     void requestLinkChecksStopped() { emit linkChecksStopRequested(); }
+    // The Sleep sequence that leaves EchoLink open lets the Name cycling run on at its end.
+    void requestNameCycling(bool on) { emit nameCyclingRequested(on); }
 
     // Shows or hides a lamp (0 "RX EchoLink" … 6 "Busy").
     void setLamp(int lamp, bool on) { panel.setLamp(lamp, on); }
@@ -127,8 +129,6 @@ public:
     QTimer TimerRXlocale;
     QTimer TimerReset;
     QTimer TimerLO;
-    QTimer TimerOff1;
-    QTimer TimerOff2;
     QTimer TimerNP;
 
     static constexpr std::int32_t pathNotFound = 76;
@@ -146,6 +146,7 @@ signals:
     void reactivated();
     void rejoinTickingRequested(bool on);
     void linkChecksStopRequested();
+    void nameCyclingRequested(bool on);
 
 private:
     void loadAll();

@@ -8,10 +8,10 @@
 #include "core/StartEngine.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
-#include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
+#include "sections/sleep/SleepPage.h"
 #include "sim/SimulatedWorld.h"
 
 #include <QAccessible>
@@ -74,6 +74,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     }
 
+    sections::sleep::SleepPage* sleepPage() const
+    {
+        return qobject_cast<sections::sleep::SleepPage*>(frm->page(2));
+    }
+
     QList<QWidget*> pageOrder(int page) const
     {
         switch (page) {
@@ -82,7 +87,7 @@ protected:
         case 1:
             return frm->PageKerchunk->focusOrder();
         case 2:
-            return frm->PageSleep->focusOrder();
+            return sleepPage()->focusOrder();
         default:
             return frm->PageTagline->focusOrder();
         }
@@ -217,7 +222,7 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
     const Switch switches[] = {
         {1, frm->PageKerchunk->ImagePulsanteKerchunk[3], frm->PageKerchunk->ImagePulsanteKerchunk[2],
          &state.KerchunkActive},
-        {2, frm->PageSleep->ImagePulsanteOff[1], frm->PageSleep->ImagePulsanteOff[0], &state.SleepActive},
+        {2, sleepPage()->ImagePulsanteOff[1], sleepPage()->ImagePulsanteOff[0], &state.SleepActive},
         {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4],
          &state.TaglineActive},
     };

@@ -15,10 +15,10 @@
 #include "core/StartEngine.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
-#include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
+#include "sections/sleep/SleepPage.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeDriver.h"
@@ -313,7 +313,7 @@ int main(int argc, char* argv[])
     kerchunk.ImagePulsanteKerchunk[2]->click();
 
     // Sleep.
-    core::SleepPage& sleep = *frm.PageSleep;
+    auto& sleep = *qobject_cast<sections::sleep::SleepPage*>(frm.page(2));
     frm.ImagePulsanteMain_Click(2);
     type(sleep.TxtOra[1], QStringLiteral("08:00"));
     type(sleep.TxtOra[0], QStringLiteral("7:30"));

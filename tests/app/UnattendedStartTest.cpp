@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "core/SharedState.h"
 #include "link/LinkMonitor.h"
+#include "sections/sleep/SleepSection.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/VirtualClock.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace pg;
 using namespace std::chrono;
@@ -116,6 +118,16 @@ struct UnattendedWorld
     std::unique_ptr<core::FrmMain> frm;
     std::unique_ptr<link::LinkMonitor> linkMonitor;
     std::vector<std::unique_ptr<QObject>> sections;
+
+    sections::sleep::SleepEngine& sleepEngine()
+    {
+        for (const auto& section : sections) {
+            if (auto* sleep = qobject_cast<sections::sleep::SleepSection*>(section.get())) {
+                return sleep->engine();
+            }
+        }
+        throw std::logic_error("no Sleep section");
+    }
 };
 
 } // namespace
@@ -160,7 +172,7 @@ TEST(UnattendedStart, DamagedOrUnreadableFilesNeverHoldTheStartUpOrTheSwitchOff)
         ASSERT_EQ(started.size(), 1);
         EXPECT_TRUE(started[0].contains(QStringLiteral(" 10:00:"))) << qPrintable(started[0]);
         EXPECT_TRUE(world.program->TimerRec.isActive());
-        EXPECT_TRUE(world.program->TimerOff1.isActive()) << "Sleep restored";
+        EXPECT_TRUE(world.sleepEngine().TimerOff1.isActive()) << "Sleep restored";
 
         world.runUntil(10, 6);
         const QStringList switchOff =

@@ -19,6 +19,8 @@ QString countdownText(const QString& currentHourMinute, const QString& switchOff
 struct SleepSettings
 {
     static constexpr const char* fileName = "ponte_sl.dat";
+    // The chat input holds no more: a longer line of the file is cut to it.
+    static constexpr int chatTextLength = 50;
 
     QString switchOffTime = QStringLiteral("00:01");
     bool pcShutdown = false;

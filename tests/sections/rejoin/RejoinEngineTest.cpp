@@ -1,7 +1,6 @@
 #include "RejoinFixture.h"
 #include "core/Journal.h"
 #include "core/SharedState.h"
-#include "core/pages/SleepPage.h"
 #include "host/HostError.h"
 #include "text/TextRules.h"
 
@@ -41,10 +40,7 @@ protected:
         node.setBusyByUser(true);
         program->setLamp(core::MainState::lampBusy, true);
         page().ImagePulsanteRec->setEnabled(false);
-        frm->PageSleep->ImagePulsanteOff[2]->hide();
-        frm->PageSleep->ImagePulsanteOff[0]->setEnabled(false);
         control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_0"))->setEnabled(false);
-        program->TimerOff1.stop();
         state.ReactivationTime = QString::fromLatin1(reactivation);
         state.RejoinRunning = 0;
         state.RejoinMinuteCount = 0;
@@ -302,7 +298,7 @@ TEST_F(RejoinEngineTest, TheReactivationTimeWhileRunningChangesNothing)
     tickAt(8, 0, 30);
     EXPECT_TRUE(node.state().busy);
     EXPECT_EQ(information(), QStringLiteral("x"));
-    EXPECT_FALSE(program->TimerOff1.isActive());
+    EXPECT_EQ(reactivations, 0);
 }
 
 TEST_F(RejoinEngineTest, AConferenceTheNodeDoesNotKnow)

@@ -1,8 +1,9 @@
-#include "core/pages/SleepPage.h"
+#include "sections/sleep/SleepPage.h"
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/pages/PageParts.h"
+#include "sections/sleep/SleepRules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,9 +12,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace pg::core {
+namespace pg::sections::sleep {
 
-using namespace pageparts;
+using namespace core::pageparts;
 
 namespace {
 // Indent of the operations that follow the opening sentence.
@@ -41,7 +42,8 @@ SleepPage::SleepPage(QWidget* parent) : SectionPage(parent)
     CheckMsgVoc =
         checkBox(QStringLiteral("CheckMsgVoc"), QStringLiteral("Invia messaggio vocale sul mio Link"));
     tipo(2, QStringLiteral("Sulla ChatBoard invia il messaggio testo:"));
-    TextChat[1] = input(elementName(QStringLiteral("TextChat"), 1), 50, 24, QLatin1Char('n'));
+    TextChat[1] = input(elementName(QStringLiteral("TextChat"), 1), SleepSettings::chatTextLength, 24,
+                        QLatin1Char('n'));
     TextChat[1]->setMaximumWidth(QWIDGETSIZE_MAX);
     TextChat[1]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     nameBy(LblTipo[2], TextChat[1], QStringLiteral("Messaggio testo per la ChatBoard"));
@@ -116,4 +118,4 @@ void SleepPage::clearChangeMarks()
     core::clearChangeMarks(this, ImagePulsanteOff[2]);
 }
 
-} // namespace pg::core
+} // namespace pg::sections::sleep

@@ -14,12 +14,12 @@ namespace pg::controls {
 class ImageButton;
 }
 
-namespace pg::core {
+namespace pg::sections::sleep {
 
 // The Sleep page: when to switch the link off, what to do then, when to bring it back, and the
-// state of the running procedure. Layout only; the section's behaviour is wired on top of these
-// controls.
-class SleepPage : public SectionPage
+// state of the running procedure. Layout only: SleepPageView shows the section's state on these
+// controls and passes on what the user does.
+class SleepPage : public core::SectionPage
 {
     Q_OBJECT
 public:
@@ -53,4 +53,4 @@ public:
     QLabel* SwitchCaption = nullptr;
 };
 
-} // namespace pg::core
+} // namespace pg::sections::sleep
