@@ -20,7 +20,6 @@ class ImageButton;
 namespace pg::core {
 
 class SectionPage;
-class RejoinPage;
 class KerchunkPage;
 class SleepPage;
 class TaglinePage;
@@ -56,7 +55,6 @@ public:
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
 
-    RejoinPage* PageRejoin = nullptr;
     KerchunkPage* PageKerchunk = nullptr;
     SleepPage* PageSleep = nullptr;
     TaglinePage* PageTagline = nullptr;

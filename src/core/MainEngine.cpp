@@ -25,7 +25,6 @@ constexpr int timer5Ms = 5000;
 constexpr int timerControlloMs = 30000;
 constexpr int timerMsgConnessoMs = 15000;
 constexpr int timerTestoChatMs = 1000;
-constexpr int timerRecMs = 60000;
 constexpr int timerRXlocaleMs = 1000;
 constexpr int timerResetMs = 60000;
 constexpr int timerLOMs = 60000;
@@ -54,7 +53,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setUpTimer(TimerControllo, QStringLiteral("TimerControllo"), timerControlloMs, false, clock);
     setUpTimer(TimerMsgConnesso, QStringLiteral("TimerMsgConnesso"), timerMsgConnessoMs, true, clock);
     setUpTimer(TimerTestoChat, QStringLiteral("TimerTestoChat"), timerTestoChatMs, true, clock);
-    setUpTimer(TimerRec, QStringLiteral("TimerRec"), timerRecMs, false, clock);
     setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
     setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
     setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
@@ -62,8 +60,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setUpTimer(TimerOff2, QStringLiteral("TimerOff2"), timerOff2Ms, false, clock);
     setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
-    connect(this, &MainEngine::rejoinTickingRequested, this,
-            [this](bool on) { on ? TimerRec.start() : TimerRec.stop(); });
     connect(this, &MainEngine::linkChecksStopRequested, this, [this] { TimerControllo.stop(); });
 }
 
@@ -76,7 +72,7 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5,     &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRec, &TimerRXlocale,
+    return {&Timer5,     &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRXlocale,
             &TimerReset, &TimerLO,        &TimerOff1,        &TimerOff2,      &TimerNP};
 }
 
@@ -354,7 +350,7 @@ bool MainEngine::ControllaQRZ()
     }
     TimerControllo.stop();
     TimerRXlocale.stop();
-    TimerRec.stop();
+    requestRejoinTicking(false);
     services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral(
         "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
     endProgram(ProgramEnd::Refused,
@@ -373,8 +369,8 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1,
-                          &TimerOff2, &TimerNP}) {
+    for (QTimer* timer :
+         {&TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1, &TimerOff2, &TimerNP}) {
         timer->stop();
     }
     for (int field = 0; field < 3; ++field) {

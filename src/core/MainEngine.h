@@ -94,9 +94,9 @@ public:
     // sections that pause or resume with it follow these.
     void announceSwitchOff() { emit switchOffStarted(); }
     void announceReactivation() { emit reactivated(); }
-    // The Sleep sequence and the exit hold the Rejoin checks (false), or let them run on, only
-    // watching for the reactivation time (true); the sequence stops the periodic link check before
-    // it closes the node program.
+    // The Sleep sequence, the exit and a refused station hold the Rejoin checks (false), or the
+    // Sleep sequence lets them run on, only watching for the reactivation time (true); the
+    // sequence stops the periodic link check before it closes the node program.
     void requestRejoinTicking(bool on) { emit rejoinTickingRequested(on); }
     void requestLinkChecksStopped() { emit linkChecksStopRequested(); }
 
@@ -120,7 +120,6 @@ public:
     QTimer TimerControllo;
     QTimer TimerMsgConnesso;
     QTimer TimerTestoChat;
-    QTimer TimerRec;
     QTimer TimerRXlocale;
     QTimer TimerReset;
     QTimer TimerLO;

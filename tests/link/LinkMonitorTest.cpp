@@ -2,7 +2,6 @@
 #include "controls/ImageButton.h"
 #include "core/Journal.h"
 #include "core/pages/KerchunkPage.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/HostError.h"

@@ -11,7 +11,6 @@
 #include "core/SystemServices.h"
 #include "core/Timers.h"
 #include "core/VoiceFiles.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "host/Clock.h"
 #include "host/HostError.h"

@@ -4,7 +4,6 @@
 #include "SteppedRealTime.h"
 #include "TestFiles.h"
 #include "controls/ImageButton.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "sections/rejoin/RejoinSection.h"
 #include "sim/VirtualClock.h"
@@ -59,7 +58,11 @@ protected:
     void installSections() override
     {
         sleep = std::make_unique<SleepSection>(*program, *linkMonitor, *frm->PageSleep);
+        // Without the Rejoin section, what the sequence asks of its ticks.
+        QObject::connect(program.get(), &core::MainEngine::rejoinTickingRequested,
+                         [this](bool on) { rejoinTicking = on; });
     }
+    bool rejoinTicking = false;
     void TearDown() override { sleep.reset(); }
 
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -365,7 +368,7 @@ TEST_F(SleepSectionTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
     EXPECT_FALSE(node.state().listenOnly);
     EXPECT_EQ(state.RejoinRunning, 0);
     EXPECT_EQ(state.SleepHold, 0);
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(rejoinTicking);
     EXPECT_TRUE(program->TimerNP.isActive());
     EXPECT_FALSE(program->TimerOff1.isActive());
     EXPECT_EQ(program->panel.status(core::MainState::StatusLine::NextCheck),
@@ -405,7 +408,7 @@ TEST_F(SleepSectionTest, HostOpenWithoutVoiceRunsStepsThreeToFiveInOneTick)
                                   QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
     EXPECT_TRUE(node.state().played.empty());
     EXPECT_TRUE(node.state().busy);
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(rejoinTicking);
     EXPECT_EQ(node.state().chat, std::vector<std::string>{" [ore 14:21] -"});
 }
 
@@ -431,7 +434,8 @@ class SleepWithRejoinTest : public SleepSectionTest
 protected:
     void installSections() override
     {
-        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program, *frm->PageRejoin);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program);
+        rejoin->showOn(*frm);
         SleepSectionTest::installSections();
     }
     void TearDown() override
@@ -631,7 +635,8 @@ protected:
         program = std::make_unique<core::MainEngine>(services, state);
         frm = std::make_unique<core::FrmMain>(*program);
         linkMonitor = std::make_unique<link::LinkMonitor>(*program);
-        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program, *frm->PageRejoin);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program);
+        rejoin->showOn(*frm);
         sleep = std::make_unique<SleepSection>(*program, *linkMonitor, *frm->PageSleep);
         program->hooks.runStartWindow = [] {};
         frm->hooks.pause = [](int) {};
