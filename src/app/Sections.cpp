@@ -14,7 +14,11 @@ std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngi
                                                       core::FrmMain* window)
 {
     std::vector<std::unique_ptr<QObject>> installed;
-    installed.push_back(std::make_unique<rejoin::RejoinSection>(mainEngine, *window->PageRejoin));
+    auto rejoinSection = std::make_unique<rejoin::RejoinSection>(mainEngine);
+    if (window != nullptr) {
+        rejoinSection->showOn(*window);
+    }
+    installed.push_back(std::move(rejoinSection));
     installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window->PageKerchunk));
     auto sleep = std::make_unique<sections::sleep::SleepSection>(mainEngine);
     if (window != nullptr) {

@@ -10,7 +10,6 @@
 #include "core/Timers.h"
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/PageParts.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/TaglinePage.h"
 #include "text/TextRules.h"
 
@@ -204,10 +203,8 @@ void FrmMain::buildWindow()
     for (int i = 0; i < MainState::pageCount; ++i) {
         SSTab1->addTab(new QWidget, QString());
     }
-    PageRejoin = new RejoinPage;
     PageKerchunk = new KerchunkPage;
     PageTagline = new TaglinePage;
-    setPage(0, PageRejoin);
     setPage(1, PageKerchunk);
     setPage(3, PageTagline);
 

@@ -20,7 +20,6 @@ class ImageButton;
 namespace pg::core {
 
 class SectionPage;
-class RejoinPage;
 class KerchunkPage;
 class TaglinePage;
 
@@ -55,7 +54,6 @@ public:
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
 
-    RejoinPage* PageRejoin = nullptr;
     KerchunkPage* PageKerchunk = nullptr;
     TaglinePage* PageTagline = nullptr;
 

@@ -100,9 +100,9 @@ public:
     // sections that pause or resume with it follow these.
     void announceSwitchOff() { emit switchOffStarted(); }
     void announceReactivation() { emit reactivated(); }
-    // The Sleep sequence and the exit hold the Rejoin checks (false), or let them run on, only
-    // watching for the reactivation time (true); the sequence stops the periodic link check before
-    // it closes the node program.
+    // The Sleep sequence, the exit and a refused station hold the Rejoin checks (false), or the
+    // Sleep sequence lets them run on, only watching for the reactivation time (true); the
+    // sequence stops the periodic link check before it closes the node program.
     void requestRejoinTicking(bool on) { emit rejoinTickingRequested(on); }
     void requestLinkChecksStopped() { emit linkChecksStopRequested(); }
     // The Sleep sequence that leaves EchoLink open lets the Name cycling run on at its end.
@@ -125,7 +125,6 @@ public:
     std::unique_ptr<host::StationSettings> SettingsWriter;
 
     QTimer Timer5;
-    QTimer TimerRec;
     QTimer TimerRXlocale;
     QTimer TimerReset;
     QTimer TimerLO;

@@ -7,10 +7,10 @@
 #include "core/Start.h"
 #include "core/StartEngine.h"
 #include "core/pages/KerchunkPage.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/TaglinePage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
+#include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
 #include "sim/SimulatedWorld.h"
 
@@ -83,7 +83,7 @@ protected:
     {
         switch (page) {
         case 0:
-            return frm->PageRejoin->focusOrder();
+            return frm->page(0)->focusOrder();
         case 1:
             return frm->PageKerchunk->focusOrder();
         case 2:
@@ -289,9 +289,10 @@ TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(frm->PageTagline->TxtLabelName[1])->text(QAccessible::Name),
         QStringLiteral("Riga 1 del Name"));
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(frm->PageRejoin->TextNomeConf[1])->text(QAccessible::Name),
-        QStringLiteral("Minuti tra un controllo e l'altro"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  qobject_cast<rejoin::RejoinPage*>(frm->page(0))->TextNomeConf[1])
+                  ->text(QAccessible::Name),
+              QStringLiteral("Minuti tra un controllo e l'altro"));
 }
 
 TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)

@@ -14,10 +14,10 @@
 #include "core/Start.h"
 #include "core/StartEngine.h"
 #include "core/pages/KerchunkPage.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
+#include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
@@ -247,7 +247,7 @@ int main(int argc, char* argv[])
     frm.activateWindow();
 
     // Rejoin.
-    core::RejoinPage& rejoin = *frm.PageRejoin;
+    rejoin::RejoinPage& rejoin = *qobject_cast<rejoin::RejoinPage*>(frm.page(0));
     frm.ImagePulsanteMain_Click(0);
     type(rejoin.TextNomeConf[0], QString());
     messages.expect({"rejoin-missing-conference"});

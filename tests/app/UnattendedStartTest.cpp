@@ -12,6 +12,7 @@
 #include "core/SharedState.h"
 #include "link/LinkMonitor.h"
 #include "sections/sleep/SleepSection.h"
+#include "sections/rejoin/RejoinSection.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/VirtualClock.h"
@@ -171,7 +172,9 @@ TEST(UnattendedStart, DamagedOrUnreadableFilesNeverHoldTheStartUpOrTheSwitchOff)
         const QStringList started = world.linesWith(QStringLiteral("Avvio completato"));
         ASSERT_EQ(started.size(), 1);
         EXPECT_TRUE(started[0].contains(QStringLiteral(" 10:00:"))) << qPrintable(started[0]);
-        EXPECT_TRUE(world.program->TimerRec.isActive());
+        auto* rejoinSection = dynamic_cast<rejoin::RejoinSection*>(world.sections.front().get());
+        ASSERT_NE(rejoinSection, nullptr);
+        EXPECT_TRUE(rejoinSection->engine().TimerRec.isActive());
         EXPECT_TRUE(world.sleepEngine().TimerOff1.isActive()) << "Sleep restored";
 
         world.runUntil(10, 6);

@@ -3,7 +3,6 @@
 #include "core/ClockDisplay.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
-#include "core/pages/RejoinPage.h"
 #include "host/HostError.h"
 
 #include <QDir>
@@ -179,7 +178,6 @@ TEST_F(FrmMainTest, HostLostTwiceLeavesTheSameStateAndEndsOnce)
     EXPECT_EQ(label(QStringLiteral("LabelMain_5"))->text(),
               QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
     EXPECT_FALSE(linkMonitor->TimerControllo.isActive());
-    EXPECT_FALSE(program->TimerRec.isActive());
     EXPECT_TRUE(program->Timer5.isActive());
     EXPECT_EQ(programEndedSignals, 0);
 

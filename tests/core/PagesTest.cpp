@@ -1,7 +1,7 @@
 #include "controls/ImageButton.h"
 #include "core/pages/KerchunkPage.h"
-#include "core/pages/RejoinPage.h"
 #include "core/pages/TaglinePage.h"
+#include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
 
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 
 using namespace pg;
 using namespace pg::core;
+using pg::rejoin::RejoinPage;
 using pg::sections::sleep::SleepPage;
 
 namespace {

@@ -1,22 +1,31 @@
 #include "sections/rejoin/RejoinEngine.h"
 
-#include "controls/ImageButton.h"
+#include "core/FileNotices.h"
 #include "core/Journal.h"
 #include "core/MainEngine.h"
+#include "core/MessageService.h"
+#include "core/ReplacedValues.h"
 #include "core/SharedState.h"
-#include "core/pages/PageParts.h"
-#include "core/pages/RejoinPage.h"
+#include "core/Timers.h"
 #include "host/Clock.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
+#include "sections/rejoin/RejoinSaveCheck.h"
+#include "sections/rejoin/RejoinSettings.h"
+#include "sections/rejoin/RejoinState.h"
 #include "sections/rejoin/RejoinTexts.h"
+#include "text/EightBitFile.h"
+#include "text/TextRules.h"
 
 #include <QColor>
-#include <QLabel>
 
 namespace pg::rejoin {
 
 namespace {
+constexpr int timerRecMs = 60000;
+// The file has three lines; a damaged one is read only this far, so that it cannot fill memory.
+constexpr int maxFileLines = 3 * 1000;
+constexpr int maxLineLength = 256;
 const QColor connectedColour(0, 64, 0);
 const QColor notConnectedColour(255, 0, 0);
 const QString procedure = QStringLiteral("TimerRec_Timer");
@@ -29,10 +38,23 @@ std::string toHost(const QString& text)
 }
 } // namespace
 
-RejoinEngine::RejoinEngine(core::MainEngine& mainEngine, core::RejoinPage& page, QObject* parent)
-    : QObject(parent), m_main(mainEngine), m_page(page)
+RejoinEngine::RejoinEngine(core::MainEngine& mainEngine, RejoinState& state, QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_state(state)
 {
-    connect(&mainEngine.TimerRec, &QTimer::timeout, this, &RejoinEngine::TimerRec_Timer);
+    core::setUpTimer(TimerRec, QStringLiteral("TimerRec"), timerRecMs, false, mainEngine.services.clock);
+    connect(&TimerRec, &QTimer::timeout, this, &RejoinEngine::TimerRec_Timer);
+    mainEngine.hooks.loadRejoinSettings = [this] { loadSettings(); };
+    // The Sleep sequence and the exit hold the ticks or let them run on.
+    connect(&mainEngine, &core::MainEngine::rejoinTickingRequested, this,
+            [this](bool on) { on ? TimerRec.start() : TimerRec.stop(); });
+    // While the link sleeps the Rejoin checks pause and their settings cannot be saved.
+    connect(&mainEngine, &core::MainEngine::switchOffStarted, this, [this] {
+        TimerRec.stop();
+        m_state.setSaveEnabled(false);
+    });
+    connect(&mainEngine, &core::MainEngine::reactivated, this, [this] { m_state.setSaveEnabled(true); });
+    connect(&mainEngine, &core::MainEngine::hostLost, this, [this] { TimerRec.stop(); });
+    connect(&mainEngine, &core::MainEngine::programEnded, this, [this] { TimerRec.stop(); });
 }
 
 QDateTime RejoinEngine::now() const
@@ -75,6 +97,150 @@ void RejoinEngine::journal(const QString& text)
     m_main.services.journal.record(QStringLiteral("Rejoin: ") + text);
 }
 
+QString RejoinEngine::filePath() const
+{
+    return m_main.services.dataFile(QString::fromLatin1(rejoinFileName));
+}
+
+QString RejoinEngine::writeFile(const RejoinSettings& settings) const
+{
+    return text::writeLinesAtomically(filePath(), rejoinFileLines(settings));
+}
+
+void RejoinEngine::showMessage(const QString& body)
+{
+    m_main.services.messages.ShowMessage(core::MessageCall::notice(body, texts::sectionTitle));
+}
+
+void RejoinEngine::loadSettings()
+{
+    core::SharedState& s = m_main.state;
+    m_state.setInput(RejoinState::conferenceInput, QString());
+    m_state.setInput(RejoinState::minutesInput, QString());
+
+    const RejoinSettings initial{QString(), s.RejoinPeriod, s.TwiceDailyDisconnect};
+    text::removeInterruptedSaves(filePath());
+    const text::ReadResult read = text::readLines(filePath(), maxFileLines, maxLineLength);
+    RejoinSettings settings;
+    if (!read.error.isEmpty()) {
+        // Unreadable: the file is left as it is, for the user to mend; the engine runs on the defaults.
+        settings = normaliseRejoinFile({}, initial, s.StationCallsign);
+        core::fileNotice(m_main.services, core::unreadableFileNotice(filePath(), read.error),
+                         texts::sectionTitle);
+    } else if (read.damaged() || read.moreLines) {
+        // Normalising would keep a cut or binary name: the file is set aside whole instead.
+        settings = normaliseRejoinFile({}, initial, s.StationCallsign);
+        core::fileNotice(m_main.services, core::replaceDamagedFile(filePath(), rejoinFileLines(settings)),
+                         texts::sectionTitle);
+    } else {
+        // A missing or empty file gives no lines, hence the defaults.
+        QList<core::ReplacedValue> replaced;
+        settings = normaliseRejoinFile(read.lines, initial, s.StationCallsign, &replaced);
+        core::journalReplacedValues(m_main.services.journal, QString::fromLatin1(rejoinFileName), replaced);
+        const QString error = writeFile(settings);
+        if (!error.isEmpty()) {
+            core::fileNotice(m_main.services, core::unwritableFileNotice(filePath(), error),
+                             texts::sectionTitle);
+        }
+    }
+
+    m_state.setInput(RejoinState::conferenceInput, settings.conference);
+    m_state.setInput(RejoinState::minutesInput, text::numberAsText(settings.period));
+    m_state.setTwiceDailyChecked(settings.twiceDailyDisconnect == 1);
+    s.RejoinConference = settings.conference;
+    s.RejoinPeriod = settings.period;
+    s.TwiceDailyDisconnect = settings.twiceDailyDisconnect;
+
+    // Host errors here belong to the start-up's own error handling.
+    showConferenceStatus(m_main.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
+    m_state.setErrorLine(QString());
+    showCountdown();
+
+    s.RejoinRunning = 1;
+    s.RejoinMinuteCount = 1;
+    TimerRec.start();
+    TimerRec_Timer();
+}
+
+void RejoinEngine::restorePeriod(qint16 old)
+{
+    m_state.setInput(RejoinState::minutesInput, text::numberAsText(old));
+    m_main.state.RejoinPeriod = old;
+}
+
+void RejoinEngine::ImagePulsanteRec_Click()
+{
+    const qint16 old = m_main.state.RejoinPeriod;
+    const QString conference = m_state.input(RejoinState::conferenceInput);
+    // Written in the 8-bit code page, such a character would come back as another after a restart.
+    const QStringList refused = text::charactersNotInWindows1252(conference);
+    if (!refused.isEmpty()) {
+        showMessage(texts::refusedConferenceCharacters(text::namedCharacters(refused)));
+        return;
+    }
+    const SaveCheck check =
+        checkSave(conference, m_state.input(RejoinState::minutesInput), m_main.state.StationCallsign);
+    if (check.outcome == SaveCheck::Outcome::MissingConference) {
+        showMessage(texts::missingConference);
+        return;
+    }
+    if (check.showCapped) {
+        m_state.setInput(RejoinState::minutesInput, text::numberAsText(check.period));
+    }
+    if (check.outcome == SaveCheck::Outcome::InvalidPeriod) {
+        showMessage(texts::invalidPeriod);
+        restorePeriod(old);
+        return;
+    }
+    if (check.outcome == SaveCheck::Outcome::AskShortPeriod) {
+        const qint16 reply = m_main.services.messages.ShowMessage(
+            core::MessageCall::question(texts::shortPeriodQuestion, texts::sectionTitle));
+        if (reply != core::replyYes) {
+            restorePeriod(old);
+            return;
+        }
+    }
+    // The period takes effect only now: no tick acts on one that is still being asked about.
+    store(check.period);
+}
+
+void RejoinEngine::store(qint16 period)
+{
+    core::SharedState& s = m_main.state;
+    const QString typed = m_state.input(RejoinState::conferenceInput);
+    const RejoinSettings settings{conferenceName(typed), period, qint16(m_state.twiceDailyChecked() ? 1 : 0)};
+    const QString error = writeFile(settings);
+    if (!error.isEmpty()) {
+        // The old file stays whole and the settings in force stay as they were; the inputs keep
+        // their marks, as the values on the page are still unsaved.
+        m_main.services.journal.record(texts::saveFileError(error).trimmed());
+        showMessage(texts::saveFileError(error));
+        return;
+    }
+    if (typed != settings.conference) {
+        m_state.setInput(RejoinState::conferenceInput, settings.conference);
+    }
+    emit settingsStored();
+    s.RejoinPeriod = settings.period;
+    s.TwiceDailyDisconnect = settings.twiceDailyDisconnect;
+    s.RejoinConference = settings.conference;
+    try {
+        showConferenceStatus(m_main.EchoL->IsConnectedTo(s.RejoinConference.toStdString()) != 0);
+    } catch (const host::HostError& e) {
+        if (host::isHostGone(e.number())) {
+            m_main.HostLost();
+            return;
+        }
+        if (e.number() == host::errnum::NotLoggedIn) {
+            m_main.reportNotLoggedIn(QStringLiteral("Salva"));
+        } else {
+            showMessage(texts::saveHostError(e.number()));
+        }
+    }
+    s.RejoinMinuteCount = 0;
+    m_main.panel.setStatus(core::MainState::StatusLine::NextCheck, texts::countdownAfterSave(s.RejoinPeriod));
+}
+
 bool RejoinEngine::step(const std::function<void()>& body)
 {
     if (m_main.hasEnded() || m_main.isHostLost()) {
@@ -86,7 +252,7 @@ bool RejoinEngine::step(const std::function<void()>& body)
     } catch (const host::HostError& e) {
         return carryOn(e.number());
     } catch (const std::exception&) {
-        m_main.TimerRec.stop();
+        TimerRec.stop();
         m_main.ReportFatalError(procedure, core::MainEngine::unexpectedError);
         return false;
     }
@@ -106,17 +272,17 @@ bool RejoinEngine::carryOn(std::int32_t number)
     if (number == host::errnum::ConferenceNotFound) {
         const QString report = texts::conferenceNotFound(s.RejoinConference);
         setStatus(report);
-        m_page.Label1[2]->setText(texts::errorLine(text::hhmmss(now()), report));
+        m_state.setErrorLine(texts::errorLine(text::hhmmss(now()), report));
         return true;
     }
     if (number == host::errnum::ConnectTimeoutOrBusy) {
         setStatus(texts::timeOutOrBusy(s.RejoinTarget));
         return true;
     }
-    m_main.TimerRec.stop();
+    TimerRec.stop();
     if (host::isHostGone(number)) {
         journal(QStringLiteral("errore %1: il software EchoLink non risponde").arg(number));
-        m_main.TimerNP.stop();
+        // HostLost stops the Tagline timer as well.
         m_main.HostLost();
     } else {
         // Stopped first, so that no tick runs while the message is open.

@@ -1,44 +1,43 @@
 #pragma once
 
 #include "sections/rejoin/RejoinEngine.h"
-#include "sections/rejoin/RejoinSettings.h"
-#include "sections/rejoin/UpperCaseTyping.h"
+#include "sections/rejoin/RejoinState.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace pg::core {
+class FrmMain;
 class MainEngine;
-class RejoinPage;
 } // namespace pg::core
 
 namespace pg::rejoin {
 
-// The Rejoin section on the main window: its page (upper-case typing, change marks, the save),
-// ponte_rj.dat, and the engine that the start-up sets going.
+class RejoinPage;
+class RejoinView;
+
+// The Rejoin section: its state and its engine on the program, and its page once it is shown on
+// a main window.
 class RejoinSection : public QObject
 {
     Q_OBJECT
 public:
-    RejoinSection(core::MainEngine& mainEngine, core::RejoinPage& page, QObject* parent = nullptr);
+    explicit RejoinSection(core::MainEngine& mainEngine, QObject* parent = nullptr);
+    ~RejoinSection() override;
 
-    // The start-up's slice: reads and normalises the settings, shows them, starts the engine.
-    void loadSettings();
-    void ImagePulsanteRec_Click();
+    // Builds the page and puts it in its place on the window.
+    void showOn(core::FrmMain& window);
 
     RejoinEngine& engine() { return m_engine; }
+    RejoinState& state() { return m_state; }
+    // nullptr until shown, or once the window has gone.
+    RejoinPage* page() const;
 
 private:
-    QString filePath() const;
-    // Writes the file; an error text, empty on success.
-    QString writeFile(const RejoinSettings& settings) const;
-    void restorePeriod(qint16 old);
-    void showMessage(const QString& body);
-    void store(qint16 period);
-
-    core::MainEngine& m_main;
-    core::RejoinPage& m_page;
+    RejoinState m_state;
     RejoinEngine m_engine;
-    UpperCaseTyping m_upperCase;
+    // Owned by the page, which the window owns.
+    QPointer<RejoinView> m_view;
 };
 
 } // namespace pg::rejoin

@@ -4,22 +4,21 @@
 #include "host/HostError.h"
 #include "text/TextRules.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pg;
-using core::FrmMain;
 using namespace std::chrono_literals;
 
 namespace {
 
-class RejoinEngineTest : public test::RejoinFixture
+class RejoinEngineTest : public test::RejoinEngineFixture
 {
 protected:
     void restart()
     {
         section.reset();
         linkMonitor.reset();
-        frm.reset();
         program.reset();
         state = core::SharedState();
         messages.clear();
@@ -39,19 +38,18 @@ protected:
         node.dropLink();
         node.setBusyByUser(true);
         program->setLamp(core::MainState::lampBusy, true);
-        page().ImagePulsanteRec->setEnabled(false);
-        control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_0"))->setEnabled(false);
+        rejoinState().setSaveEnabled(false);
+        program->panel.setMenuEntryEnabled(0, false);
         state.ReactivationTime = QString::fromLatin1(reactivation);
         state.RejoinRunning = 0;
         state.RejoinMinuteCount = 0;
-        page().LabelRec[7]->setText(QStringLiteral("tenuto"));
+        program->panel.setStatus(core::MainState::StatusLine::Reactivation, QStringLiteral("tenuto"));
     }
     bool reactivated() const
     {
         return state.RejoinRunning == 1 && !node.state().busy &&
-               !program->lampShown(core::MainState::lampBusy) && page().ImagePulsanteRec->isEnabled() &&
-               reactivations == 1 &&
-               control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_0"))->isEnabled() &&
+               !program->lampShown(core::MainState::lampBusy) && rejoinState().saveEnabled() &&
+               reactivations == 1 && rejoinEntryEnabled &&
                information() == QStringLiteral("Il tuo Link é stato riattivato: il controllo Rejoin lo "
                                                "connetterà sulla Conferenza indicata");
     }
@@ -98,8 +96,8 @@ TEST_F(RejoinEngineTest, AfterASaveTheCheckComesAFullPeriodLater)
 {
     node.stationConnects("*ITALINK*");
     ASSERT_TRUE(startWith("*ITALINK*", 3));
-    minutesInput()->setText(QStringLiteral("5"));
-    page().ImagePulsanteRec->click();
+    setMinutes(QStringLiteral("5"));
+    save();
     EXPECT_EQ(countdown(), countdownText(5));
     node.injectFault("DisconnectAll", static_cast<std::int32_t>(0x80004005u), 0); // must not be called
     node.injectFault("ConnectTo", static_cast<std::int32_t>(0x80004005u), 0);
@@ -150,16 +148,17 @@ TEST_F(RejoinEngineTest, EveryTickRefreshesClockStationAndStatus)
     node.setName("Nome nuovo");
     node.setLocation("Valle");
     node.stationConnects("*ITALINK*");
+    const int refreshes = clockRefreshes;
     tickAt(9, 41, 5);
-    EXPECT_EQ(label(QStringLiteral("LblData_0"))->text(), QStringLiteral("09:41"));
-    EXPECT_EQ(label(QStringLiteral("LblLink_1"))->text(), QStringLiteral("Nome nuovo"));
-    EXPECT_EQ(label(QStringLiteral("LblLink_2"))->text(), QStringLiteral("Valle"));
+    EXPECT_EQ(clockRefreshes, refreshes + 1);
+    EXPECT_EQ(program->panel.station(1), QStringLiteral("Nome nuovo"));
+    EXPECT_EQ(program->panel.station(2), QStringLiteral("Valle"));
     EXPECT_EQ(status(), onItalink);
 
     node.setCallsign("QX1GG");
     tickAt(9, 42, 5);
     EXPECT_TRUE(program->hasEnded());
-    EXPECT_FALSE(program->TimerRec.isActive());
+    EXPECT_FALSE(timerRecActive());
     EXPECT_EQ(messages.bodies(),
               QStringList{QStringLiteral(
                   "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")});
@@ -216,17 +215,17 @@ TEST_F(RejoinEngineTest, AHeldEngineOnlyWaitsForTheReactivationTime)
     holdAsSleepDoes("08:00");
     const QString heldCountdown =
         QStringLiteral("Come da te impostato, il controllo Rejoin é stato disattivato");
-    page().LabelRec[6]->setText(heldCountdown);
+    program->panel.setStatus(core::MainState::StatusLine::NextCheck, heldCountdown);
 
     for (int minute : {57, 58, 59}) {
+        const int refreshes = clockRefreshes;
         tickAt(7, minute, 10);
         EXPECT_EQ(state.RejoinRunning, 0);
         EXPECT_EQ(state.RejoinMinuteCount, 0);
         EXPECT_TRUE(connections().empty()) << "no check while held";
         EXPECT_TRUE(node.state().busy);
         EXPECT_EQ(countdown(), heldCountdown);
-        EXPECT_EQ(label(QStringLiteral("LblData_0"))->text(), QStringLiteral("07:%1").arg(minute))
-            << "the display goes on";
+        EXPECT_EQ(clockRefreshes, refreshes + 1) << "the display goes on";
         EXPECT_EQ(status(), notOnItalink);
     }
 
@@ -293,12 +292,12 @@ TEST_F(RejoinEngineTest, TheReactivationTimeWhileRunningChangesNothing)
     ASSERT_TRUE(startWith("*ITALINK*", 15));
     node.setBusyByUser(true);
     state.ReactivationTime = QStringLiteral("08:00");
-    page().LabelRec[7]->setText(QStringLiteral("x"));
+    program->panel.setStatus(core::MainState::StatusLine::Reactivation, QStringLiteral("x"));
     tickAt(7, 59, 30);
     tickAt(8, 0, 30);
     EXPECT_TRUE(node.state().busy);
     EXPECT_EQ(information(), QStringLiteral("x"));
-    EXPECT_EQ(reactivations, 0);
+    EXPECT_EQ(reactivations, 0) << "the Sleep section is not told of a reactivation";
 }
 
 TEST_F(RejoinEngineTest, AConferenceTheNodeDoesNotKnow)
@@ -311,7 +310,7 @@ TEST_F(RejoinEngineTest, AConferenceTheNodeDoesNotKnow)
     EXPECT_EQ(statusColour(), QColor(255, 0, 0));
     EXPECT_EQ(errorLine(),
               QStringLiteral("14:21:07 -> ERRORE: Conferenza *NESSUNA* non trovata in rete Echolink"));
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(timerRecActive());
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(countdown(), countdownText(3));
     // It tries again at the next check.
@@ -370,7 +369,7 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
         switch (c.then) {
         case Then::GoesOn:
             EXPECT_TRUE(messages.shown().isEmpty());
-            EXPECT_TRUE(program->TimerRec.isActive());
+            EXPECT_TRUE(timerRecActive());
             EXPECT_FALSE(program->hasEnded());
             EXPECT_FALSE(program->isHostLost());
             EXPECT_EQ(countdown(), countdownText(c.period == 1 ? 1 : c.period - 1)) << "the tick went on";
@@ -378,7 +377,7 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
         case Then::HostLost:
             EXPECT_TRUE(messages.shown().isEmpty());
             EXPECT_TRUE(program->isHostLost());
-            EXPECT_FALSE(program->TimerRec.isActive());
+            EXPECT_FALSE(timerRecActive());
             EXPECT_FALSE(program->TimerNP.isActive());
             EXPECT_TRUE(program->Timer5.isActive());
             break;
@@ -389,7 +388,7 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
                                   QStringLiteral(" SU TimerRec_Timer \rPONTEGUARD VERRA' TERMINATO. ")});
             EXPECT_TRUE(program->hasEnded());
             EXPECT_EQ(program->endReason(), core::ProgramEnd::Fatal);
-            EXPECT_FALSE(program->TimerRec.isActive());
+            EXPECT_FALSE(timerRecActive());
             break;
         }
         if (c.status != nullptr) {
@@ -413,7 +412,7 @@ TEST_F(RejoinEngineTest, ALoggedOutNodeIsBackOnItsConferenceWithinAPeriodOfItsLo
     EXPECT_TRUE(connections().empty());
     EXPECT_EQ(status(), notLoggedIn);
     EXPECT_FALSE(program->isHostLost());
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(timerRecActive());
     EXPECT_TRUE(system.terminated.isEmpty()) << "the node program is never ended for this number";
     EXPECT_TRUE(node.state().running);
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -454,7 +453,7 @@ TEST_F(RejoinEngineTest, TheHostClosingDuringATickEndsItQuietly)
     ASSERT_TRUE(program->isHostLost());
     tick(); // a tick already on its way does nothing
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_FALSE(program->TimerRec.isActive());
+    EXPECT_FALSE(timerRecActive());
     EXPECT_EQ(countdown(), QStringLiteral("-"));
 }
 
@@ -466,5 +465,60 @@ TEST_F(RejoinEngineTest, ABusyConferenceTimesOut)
     EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *SILENZIO*"));
     EXPECT_EQ(errorLine(), QString());
     EXPECT_EQ(state.RejoinTarget, QStringLiteral("*SILENZIO*"));
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(timerRecActive());
+}
+
+TEST_F(RejoinEngineTest, TheTicksPauseAndRunOnAsTheSleepSequenceAsks)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 3));
+    ASSERT_TRUE(timerRecActive());
+    program->requestRejoinTicking(false);
+    EXPECT_FALSE(timerRecActive());
+    program->requestRejoinTicking(true);
+    EXPECT_TRUE(timerRecActive());
+
+    // The switch-off holds the ticks and the save; the reactivation gives back only the save, the
+    // sequence asks for the ticks itself.
+    program->announceSwitchOff();
+    EXPECT_FALSE(timerRecActive());
+    EXPECT_FALSE(rejoinState().saveEnabled());
+    program->announceReactivation();
+    EXPECT_TRUE(rejoinState().saveEnabled());
+    EXPECT_FALSE(timerRecActive());
+}
+
+TEST_F(RejoinEngineTest, EveryEndOfTheProgramStopsTheTicks)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(core::MainEngine&)> end;
+    };
+    const Case cases[] = {
+        {"a fatal error elsewhere",
+         [](core::MainEngine& p) { p.ReportFatalError(QStringLiteral("TimerLO_Timer"), 7); }},
+        {"the exit", [](core::MainEngine& p) { p.ExitProcedure(); }},
+        {"closed by the Sleep sequence",
+         [](core::MainEngine& p) { p.closeByProgram(QStringLiteral("prova")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        ASSERT_TRUE(startWith("*ITALINK*", 3));
+        ASSERT_TRUE(timerRecActive());
+        c.end(*program);
+        EXPECT_TRUE(program->hasEnded());
+        EXPECT_FALSE(timerRecActive());
+    }
+}
+
+TEST_F(RejoinEngineTest, ARefusedStationStopsTheTicksBeforeItsMessage)
+{
+    ASSERT_TRUE(startWith("*ITALINK*", 3));
+    bool tickingWhileOpen = true;
+    messages.whileOpen([&] { tickingWhileOpen = timerRecActive(); });
+    node.setCallsign("QX1GG");
+    tick();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_FALSE(tickingWhileOpen) << "no tick may come while nobody has answered";
 }

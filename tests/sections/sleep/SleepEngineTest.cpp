@@ -21,7 +21,11 @@ protected:
                          [this](bool changed) { frameRed = changed; });
         QObject::connect(&engine(), &SleepEngine::inputMarked,
                          [this](SleepEngine::Input input, bool changed) { marked[int(input)] = changed; });
+        // Without the Rejoin section, what the sequence asks of its ticks.
+        QObject::connect(program.get(), &core::MainEngine::rejoinTickingRequested,
+                         [this](bool on) { rejoinTicking = on; });
     }
+    bool rejoinTicking = false;
     bool frameRed = false;
     std::array<bool, 3> marked{};
 };
@@ -299,7 +303,7 @@ TEST_F(SleepEngineTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
     EXPECT_FALSE(node.state().listenOnly);
     EXPECT_EQ(state.RejoinRunning, 0);
     EXPECT_EQ(state.SleepHold, 0);
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(rejoinTicking);
     EXPECT_TRUE(program->TimerNP.isActive());
     EXPECT_FALSE(engine().TimerOff1.isActive());
     EXPECT_EQ(program->panel.status(core::MainState::StatusLine::NextCheck),
@@ -365,7 +369,7 @@ TEST_F(SleepEngineTest, HostOpenWithoutVoiceRunsStepsThreeToFiveInOneTick)
                                   QStringLiteral("5@10000"), QStringLiteral("6@10000")}));
     EXPECT_TRUE(node.state().played.empty());
     EXPECT_TRUE(node.state().busy);
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(rejoinTicking);
     EXPECT_EQ(node.state().chat, std::vector<std::string>{" [ore 14:21] -"});
 }
 

@@ -5,7 +5,6 @@
 #include "TestFiles.h"
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
-#include "core/pages/RejoinPage.h"
 #include "sections/rejoin/RejoinSection.h"
 #include "sections/sleep/SleepPage.h"
 #include "sim/VirtualClock.h"
@@ -132,7 +131,8 @@ class SleepWithRejoinTest : public SleepSectionTest
 protected:
     void installSections() override
     {
-        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program, *frm->PageRejoin);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program);
+        rejoin->showOn(*frm);
         SleepSectionTest::installSections();
     }
     void TearDown() override
@@ -241,7 +241,8 @@ protected:
         program = std::make_unique<core::MainEngine>(services, state);
         frm = std::make_unique<core::FrmMain>(*program);
         linkMonitor = std::make_unique<link::LinkMonitor>(*program);
-        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program, *frm->PageRejoin);
+        rejoin = std::make_unique<pg::rejoin::RejoinSection>(*program);
+        rejoin->showOn(*frm);
         sleep = std::make_unique<SleepSection>(*program);
         sleep->showOn(*frm);
         program->hooks.runStartWindow = [] {};

@@ -14,12 +14,12 @@ namespace pg::controls {
 class ImageButton;
 }
 
-namespace pg::core {
+namespace pg::rejoin {
 
 // The Rejoin page: which conference the link must stay on, how often to check, the
-// twice-daily disconnect, and the report of the last check. Layout only; the section's
-// behaviour is wired on top of these controls.
-class RejoinPage : public SectionPage
+// twice-daily disconnect, and the report of the last check. Layout only; RejoinView shows the
+// section's state on these controls.
+class RejoinPage : public core::SectionPage
 {
     Q_OBJECT
 public:
@@ -39,4 +39,4 @@ public:
     std::array<QLabel*, 3> Label1{};
 };
 
-} // namespace pg::core
+} // namespace pg::rejoin

@@ -1,21 +1,26 @@
+// Loading ponte_rj.dat at the start-up and storing the inputs on "Salva", without a window.
 #include "RejoinFixture.h"
 #include "TestFiles.h"
-#include "core/ChangeMarks.h"
 #include "host/HostError.h"
 
 #include <QDir>
-#include <QTest>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace pg;
 
 namespace {
 
-class RejoinSectionTest : public test::RejoinFixture
+class RejoinLoadSaveTest : public test::RejoinEngineFixture
 {
 protected:
-    QColor saveFrame() const { return page().ImagePulsanteRec->frameColor(); }
-    void save() { page().ImagePulsanteRec->click(); }
+    void restart()
+    {
+        section.reset();
+        linkMonitor.reset();
+        program.reset();
+        state = core::SharedState();
+    }
 };
 
 const QString title = QStringLiteral("Sezione Ponte_Rejoin");
@@ -29,32 +34,28 @@ const QString shortPeriod =
 
 } // namespace
 
-TEST_F(RejoinSectionTest, AFirstStartWritesTheDefaultsAndStartsTheEngine)
+TEST_F(RejoinLoadSaveTest, AFirstStartWritesTheDefaultsAndStartsTheEngine)
 {
     ASSERT_TRUE(startProgram());
     EXPECT_EQ(fileBytes(), QByteArray("*ITALINK*\r\n3\r\n0\r\n"));
-    EXPECT_EQ(conferenceInput()->text(), QStringLiteral("*ITALINK*"));
-    EXPECT_EQ(minutesInput()->text(), QStringLiteral("3"));
-    EXPECT_FALSE(page().CheckDiscRec->isChecked());
+    EXPECT_EQ(conference(), QStringLiteral("*ITALINK*"));
+    EXPECT_EQ(minutes(), QStringLiteral("3"));
+    EXPECT_FALSE(rejoinState().twiceDailyChecked());
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
     EXPECT_EQ(state.RejoinPeriod, 3);
     EXPECT_EQ(state.TwiceDailyDisconnect, 0);
     EXPECT_EQ(state.RejoinRunning, 1);
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(timerRecActive());
     // The first tick ran at once: count 1, then 2.
     EXPECT_EQ(state.RejoinMinuteCount, 2);
     EXPECT_EQ(countdown(), countdownText(1));
     EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *ITALINK*"));
     EXPECT_EQ(statusColour(), QColor(255, 0, 0));
     EXPECT_EQ(errorLine(), QString());
-    // The start-up's end clears the marks its own filling of the inputs made.
-    EXPECT_FALSE(core::isMarkedChanged(conferenceInput()));
-    EXPECT_FALSE(core::isMarkedChanged(minutesInput()));
-    EXPECT_EQ(saveFrame(), QColor(Qt::black));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
+TEST_F(RejoinLoadSaveTest, TheStartNormalisesAndRewritesTheFile)
 {
     struct Case
     {
@@ -76,24 +77,20 @@ TEST_F(RejoinSectionTest, TheStartNormalisesAndRewritesTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        section.reset();
-        linkMonitor.reset();
-        frm.reset();
-        program.reset();
-        state = core::SharedState();
+        restart();
         messages.clear();
         node.setCallsign(c.callsign);
         writeFile(c.before);
         ASSERT_TRUE(startProgram());
         EXPECT_EQ(fileBytes(), c.after);
-        EXPECT_EQ(page().CheckDiscRec->isChecked(), c.checked);
+        EXPECT_EQ(rejoinState().twiceDailyChecked(), c.checked);
         EXPECT_EQ(state.TwiceDailyDisconnect, c.checked ? 1 : 0);
-        EXPECT_EQ(minutesInput()->text(), QString::number(state.RejoinPeriod));
+        EXPECT_EQ(minutes(), QString::number(state.RejoinPeriod));
         EXPECT_TRUE(messages.shown().isEmpty());
     }
 }
 
-TEST_F(RejoinSectionTest, EveryValueReplacedAtTheStartIsJournaled)
+TEST_F(RejoinLoadSaveTest, EveryValueReplacedAtTheStartIsJournaled)
 {
     struct Case
     {
@@ -128,11 +125,7 @@ TEST_F(RejoinSectionTest, EveryValueReplacedAtTheStartIsJournaled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        section.reset();
-        linkMonitor.reset();
-        frm.reset();
-        program.reset();
-        state = core::SharedState();
+        restart();
         const qsizetype seen = journalFrom(QStringLiteral("ponte_rj.dat")).size();
         writeFile(c.file);
         ASSERT_TRUE(startProgram());
@@ -140,16 +133,12 @@ TEST_F(RejoinSectionTest, EveryValueReplacedAtTheStartIsJournaled)
     }
 }
 
-TEST_F(RejoinSectionTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
+TEST_F(RejoinLoadSaveTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
 {
     const QByteArray damaged[] = {QByteArray("\xff\x00\x81\r\n\x01\x02\r\n\xfe", 10),
                                   QByteArray(300, 'A') + "\r\n5\r\n0\r\n"};
     for (const QByteArray& content : damaged) {
-        section.reset();
-        linkMonitor.reset();
-        frm.reset();
-        program.reset();
-        state = core::SharedState();
+        restart();
         messages.clear();
         QFile::remove(filePath() + QStringLiteral(".bak"));
         writeFile(content);
@@ -167,7 +156,7 @@ TEST_F(RejoinSectionTest, ADamagedFileIsKeptAsBakAndTheDefaultsWritten)
     }
 }
 
-TEST_F(RejoinSectionTest, AnUnreadableFileIsLeftAloneAndTheDefaultsRun)
+TEST_F(RejoinLoadSaveTest, AnUnreadableFileIsLeftAloneAndTheDefaultsRun)
 {
     ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_rj.dat")));
     ASSERT_TRUE(startProgram());
@@ -178,34 +167,10 @@ TEST_F(RejoinSectionTest, AnUnreadableFileIsLeftAloneAndTheDefaultsRun)
     EXPECT_TRUE(QFileInfo(filePath()).isDir());
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
     EXPECT_EQ(state.RejoinPeriod, 3);
-    EXPECT_TRUE(program->TimerRec.isActive());
+    EXPECT_TRUE(timerRecActive());
 }
 
-TEST_F(RejoinSectionTest, TypingGoesInUpperCaseAndMarksTheInput)
-{
-    ASSERT_TRUE(startProgram());
-    conferenceInput()->clear();
-    QTest::keyClicks(conferenceInput(), QStringLiteral("*test*"));
-    QTest::sendKeyEvent(QTest::Click, conferenceInput(), Qt::Key_Egrave, QStringLiteral("è"), Qt::NoModifier);
-    EXPECT_EQ(conferenceInput()->text(), QStringLiteral("*TEST*È"));
-    EXPECT_TRUE(core::isMarkedChanged(conferenceInput()));
-    EXPECT_FALSE(core::isMarkedChanged(minutesInput()));
-    EXPECT_EQ(saveFrame(), QColor(255, 0, 0));
-
-    // The limit of ten characters holds for upper-cased typing too.
-    QTest::keyClicks(conferenceInput(), QStringLiteral("abcdefgh"));
-    EXPECT_EQ(conferenceInput()->text(), QStringLiteral("*TEST*ÈABC"));
-
-    minutesInput()->selectAll();
-    QTest::keyClicks(minutesInput(), QStringLiteral("1x5"));
-    EXPECT_EQ(minutesInput()->text(), QStringLiteral("1X"));
-    EXPECT_TRUE(core::isMarkedChanged(minutesInput()));
-    // Nothing takes effect before the save.
-    EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
-    EXPECT_EQ(state.RejoinPeriod, 3);
-}
-
-TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
+TEST_F(RejoinLoadSaveTest, TheSaveValidatesAsksAndStores)
 {
     struct Case
     {
@@ -240,17 +205,13 @@ TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.callsign) + " '" + c.conference + "' '" + c.minutes + "'");
-        section.reset();
-        linkMonitor.reset();
-        frm.reset();
-        program.reset();
-        state = core::SharedState();
+        restart();
         messages.clear();
         node.setCallsign(c.callsign);
         ASSERT_TRUE(startWith("*ITALINK*", 4));
         const QByteArray before = fileBytes();
-        conferenceInput()->setText(QString::fromLatin1(c.conference));
-        minutesInput()->setText(QString::fromLatin1(c.minutes));
+        setConference(QString::fromLatin1(c.conference));
+        setMinutes(QString::fromLatin1(c.minutes));
         messages.clear();
         messages.reply(qint16(c.reply));
 
@@ -261,22 +222,21 @@ TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
             EXPECT_EQ(shown.MsgKind, shown.MsgBody == shortPeriod ? 5 : 1);
             EXPECT_EQ(shown.MsgButtons, shown.MsgBody == shortPeriod ? 1 : 0);
         }
-        EXPECT_EQ(minutesInput()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(minutes(), QString::fromLatin1(c.shown));
         EXPECT_EQ(state.RejoinPeriod, c.period);
         if (c.written) {
             // The name is kept without its trailing blanks, in the file and in force.
             const QByteArray name = QByteArray(c.conference).replace(' ', "");
             EXPECT_EQ(fileBytes(), name + "\r\n" + QByteArray(c.shown) + "\r\n0\r\n");
             EXPECT_EQ(state.RejoinConference, QString::fromLatin1(name));
-            EXPECT_EQ(conferenceInput()->text(), QString::fromLatin1(name));
+            EXPECT_EQ(conference(), QString::fromLatin1(name));
             EXPECT_EQ(state.RejoinMinuteCount, 0);
             EXPECT_EQ(countdown(), QStringLiteral("Mancano %1 minuti al prossimo controllo Rejoin sulla "
                                                   "Conferenza indicata")
                                        .arg(c.period));
-            EXPECT_FALSE(core::isMarkedChanged(conferenceInput()));
-            EXPECT_FALSE(core::isMarkedChanged(minutesInput()));
-            EXPECT_EQ(saveFrame(), QColor(Qt::black));
+            EXPECT_EQ(storedSignals, 1);
         } else {
+            EXPECT_EQ(storedSignals, 0);
             EXPECT_EQ(fileBytes(), before);
             EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
             EXPECT_EQ(state.RejoinMinuteCount, 2) << "the count goes on";
@@ -284,22 +244,22 @@ TEST_F(RejoinSectionTest, TheSaveValidatesAsksAndStores)
     }
 }
 
-TEST_F(RejoinSectionTest, TheSaveTakesTheCheckBoxAndReportsTheLink)
+TEST_F(RejoinLoadSaveTest, TheSaveTakesTheCheckBoxAndReportsTheLink)
 {
     ASSERT_TRUE(startWith("*ITALINK*", 3));
-    page().CheckDiscRec->setChecked(true);
+    rejoinState().setTwiceDailyChecked(true);
     EXPECT_EQ(state.TwiceDailyDisconnect, 0) << "ticking the box alone changes nothing";
 
     node.stationConnects("*TEST*");
-    conferenceInput()->setText(QStringLiteral("*TEST*"));
+    setConference(QStringLiteral("*TEST*"));
     save();
     EXPECT_EQ(fileBytes(), QByteArray("*TEST*\r\n3\r\n1\r\n"));
     EXPECT_EQ(state.TwiceDailyDisconnect, 1);
     EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio è connesso sulla Conferenza *TEST*"));
     EXPECT_EQ(statusColour(), QColor(0, 64, 0));
 
-    page().CheckDiscRec->setChecked(false);
-    conferenceInput()->setText(QStringLiteral("*ITALINK*"));
+    rejoinState().setTwiceDailyChecked(false);
+    setConference(QStringLiteral("*ITALINK*"));
     save();
     EXPECT_EQ(fileBytes(), QByteArray("*ITALINK*\r\n3\r\n0\r\n"));
     EXPECT_EQ(status(), QStringLiteral("Il tuo Link Radio non é connesso sulla Conferenza *ITALINK*"));
@@ -307,13 +267,13 @@ TEST_F(RejoinSectionTest, TheSaveTakesTheCheckBoxAndReportsTheLink)
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-TEST_F(RejoinSectionTest, ASaveThatCannotWriteKeepsTheOldFileAndSettings)
+TEST_F(RejoinLoadSaveTest, ASaveThatCannotWriteKeepsTheOldFileAndSettings)
 {
     ASSERT_TRUE(startWith("*ITALINK*", 4));
     const QByteArray before = fileBytes();
     state.RejoinMinuteCount = 2;
-    conferenceInput()->setText(QStringLiteral("*TEST*"));
-    minutesInput()->setText(QStringLiteral("6"));
+    setConference(QStringLiteral("*TEST*"));
+    setMinutes(QStringLiteral("6"));
     // The data folder is gone from under the program.
     services.dataDir = dataDir.filePath(QStringLiteral("missing"));
 
@@ -326,15 +286,14 @@ TEST_F(RejoinSectionTest, ASaveThatCannotWriteKeepsTheOldFileAndSettings)
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
     EXPECT_EQ(state.RejoinPeriod, 4);
     EXPECT_EQ(state.RejoinMinuteCount, 2);
-    EXPECT_TRUE(core::isMarkedChanged(conferenceInput())) << "the page still holds unsaved values";
-    EXPECT_EQ(saveFrame(), QColor(255, 0, 0));
+    EXPECT_EQ(storedSignals, 0) << "the page still holds unsaved values";
 }
 
-TEST_F(RejoinSectionTest, AConferenceTheFileCannotHoldIsRefusedByName)
+TEST_F(RejoinLoadSaveTest, AConferenceTheFileCannotHoldIsRefusedByName)
 {
     ASSERT_TRUE(startWith("*ITALINK*", 4));
     const QByteArray before = fileBytes();
-    conferenceInput()->setText(QStringLiteral(u"*ŁÓDŹ*"));
+    setConference(QStringLiteral(u"*ŁÓDŹ*"));
     save();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(
@@ -346,10 +305,10 @@ TEST_F(RejoinSectionTest, AConferenceTheFileCannotHoldIsRefusedByName)
     EXPECT_EQ(state.RejoinConference, QStringLiteral("*ITALINK*"));
 }
 
-TEST_F(RejoinSectionTest, AHostErrorDuringTheSave)
+TEST_F(RejoinLoadSaveTest, AHostErrorDuringTheSave)
 {
     ASSERT_TRUE(startWith("*ITALINK*", 4));
-    conferenceInput()->setText(QStringLiteral("*TEST*"));
+    setConference(QStringLiteral("*TEST*"));
     node.injectFault("IsConnectedTo", static_cast<std::int32_t>(0x80004005u));
     save();
     ASSERT_EQ(messages.bodies(),
@@ -366,5 +325,5 @@ TEST_F(RejoinSectionTest, AHostErrorDuringTheSave)
     save();
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_TRUE(program->isHostLost());
-    EXPECT_FALSE(program->TimerRec.isActive());
+    EXPECT_FALSE(timerRecActive());
 }

@@ -1,4 +1,4 @@
-#include "core/pages/RejoinPage.h"
+#include "sections/rejoin/RejoinPage.h"
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace pg::core {
+namespace pg::rejoin {
 
-using namespace pageparts;
+using namespace core::pageparts;
 
 RejoinPage::RejoinPage(QWidget* parent) : SectionPage(parent)
 {
@@ -77,4 +77,4 @@ void RejoinPage::clearChangeMarks()
     core::clearChangeMarks(this, ImagePulsanteRec);
 }
 
-} // namespace pg::core
+} // namespace pg::rejoin
