@@ -14,7 +14,11 @@ std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngi
 {
     std::vector<std::unique_ptr<QObject>> installed;
     installed.push_back(std::make_unique<rejoin::RejoinSection>(mainEngine, *window->PageRejoin));
-    installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window->PageKerchunk));
+    auto kerchunkSection = std::make_unique<kerchunk::KerchunkSection>(mainEngine);
+    if (window != nullptr) {
+        kerchunkSection->showOn(*window);
+    }
+    installed.push_back(std::move(kerchunkSection));
     installed.push_back(
         std::make_unique<sections::sleep::SleepSection>(mainEngine, linkMonitor, *window->PageSleep));
     installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window->PageTagline));

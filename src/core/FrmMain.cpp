@@ -8,7 +8,6 @@
 #include "core/Logo.h"
 #include "core/Start.h"
 #include "core/Timers.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
@@ -216,11 +215,9 @@ void FrmMain::buildWindow()
         SSTab1->addTab(new QWidget, QString());
     }
     PageRejoin = new RejoinPage;
-    PageKerchunk = new KerchunkPage;
     PageSleep = new SleepPage;
     PageTagline = new TaglinePage;
     setPage(0, PageRejoin);
-    setPage(1, PageKerchunk);
     setPage(2, PageSleep);
     setPage(3, PageTagline);
 

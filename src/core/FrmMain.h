@@ -21,7 +21,6 @@ namespace pg::core {
 
 class SectionPage;
 class RejoinPage;
-class KerchunkPage;
 class SleepPage;
 class TaglinePage;
 
@@ -57,7 +56,6 @@ public:
     SectionPage* page(int index) const;
 
     RejoinPage* PageRejoin = nullptr;
-    KerchunkPage* PageKerchunk = nullptr;
     SleepPage* PageSleep = nullptr;
     TaglinePage* PageTagline = nullptr;
 

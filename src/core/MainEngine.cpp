@@ -26,9 +26,6 @@ constexpr int timerControlloMs = 30000;
 constexpr int timerMsgConnessoMs = 15000;
 constexpr int timerTestoChatMs = 1000;
 constexpr int timerRecMs = 60000;
-constexpr int timerRXlocaleMs = 1000;
-constexpr int timerResetMs = 60000;
-constexpr int timerLOMs = 60000;
 constexpr int timerOff1Ms = 1000;
 constexpr int timerOff2Ms = 15000;
 constexpr int timerNPMs = 60000;
@@ -55,9 +52,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setUpTimer(TimerMsgConnesso, QStringLiteral("TimerMsgConnesso"), timerMsgConnessoMs, true, clock);
     setUpTimer(TimerTestoChat, QStringLiteral("TimerTestoChat"), timerTestoChatMs, true, clock);
     setUpTimer(TimerRec, QStringLiteral("TimerRec"), timerRecMs, false, clock);
-    setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
-    setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
-    setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
     setUpTimer(TimerOff1, QStringLiteral("TimerOff1"), timerOff1Ms, false, clock);
     setUpTimer(TimerOff2, QStringLiteral("TimerOff2"), timerOff2Ms, false, clock);
     setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
@@ -76,8 +70,8 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5,     &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRec, &TimerRXlocale,
-            &TimerReset, &TimerLO,        &TimerOff1,        &TimerOff2,      &TimerNP};
+    return {&Timer5,   &TimerControllo, &TimerMsgConnesso, &TimerTestoChat,
+            &TimerRec, &TimerOff1,      &TimerOff2,        &TimerNP};
 }
 
 void MainEngine::addEventHandler(host::HostEvents* handler)
@@ -353,7 +347,7 @@ bool MainEngine::ControllaQRZ()
         return true;
     }
     TimerControllo.stop();
-    TimerRXlocale.stop();
+    emit stationRefused();
     TimerRec.stop();
     services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral(
         "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
@@ -373,8 +367,7 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1,
-                          &TimerOff2, &TimerNP}) {
+    for (QTimer* timer : {&TimerRec, &TimerControllo, &TimerOff1, &TimerOff2, &TimerNP}) {
         timer->stop();
     }
     for (int field = 0; field < 3; ++field) {

@@ -121,9 +121,6 @@ public:
     QTimer TimerMsgConnesso;
     QTimer TimerTestoChat;
     QTimer TimerRec;
-    QTimer TimerRXlocale;
-    QTimer TimerReset;
-    QTimer TimerLO;
     QTimer TimerOff1;
     QTimer TimerOff2;
     QTimer TimerNP;
@@ -136,6 +133,8 @@ signals:
     void programEnded(int exitCode);
     // The node program was lost: the program ends in a few seconds.
     void hostLost();
+    // The station is no link or repeater: the program ends once its notice is closed.
+    void stationRefused();
     void switchOffStarted();
     void reactivated();
     void rejoinTickingRequested(bool on);

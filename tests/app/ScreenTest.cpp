@@ -6,10 +6,10 @@
 #include "core/MessageDialog.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
+#include "sections/kerchunk/KerchunkPage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
 #include "sim/SimulatedWorld.h"
@@ -74,13 +74,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     }
 
+    kerchunk::KerchunkPage& kerchunkPage() const
+    {
+        return *static_cast<kerchunk::KerchunkPage*>(frm->page(1));
+    }
+
     QList<QWidget*> pageOrder(int page) const
     {
         switch (page) {
         case 0:
             return frm->PageRejoin->focusOrder();
         case 1:
-            return frm->PageKerchunk->focusOrder();
+            return frm->page(1)->focusOrder();
         case 2:
             return frm->PageSleep->focusOrder();
         default:
@@ -215,7 +220,7 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
         const qint16* flag;
     };
     const Switch switches[] = {
-        {1, frm->PageKerchunk->ImagePulsanteKerchunk[3], frm->PageKerchunk->ImagePulsanteKerchunk[2],
+        {1, kerchunkPage().ImagePulsanteKerchunk[3], kerchunkPage().ImagePulsanteKerchunk[2],
          &state.KerchunkActive},
         {2, frm->PageSleep->ImagePulsanteOff[1], frm->PageSleep->ImagePulsanteOff[0], &state.SleepActive},
         {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4],

@@ -1,8 +1,8 @@
 #include "controls/ImageButton.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
+#include "sections/kerchunk/KerchunkPage.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +17,7 @@
 
 using namespace pg;
 using namespace pg::core;
+using pg::kerchunk::KerchunkPage;
 
 namespace {
 

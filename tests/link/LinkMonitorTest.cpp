@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 #include "controls/ImageButton.h"
 #include "core/Journal.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
 #include "core/pages/TaglinePage.h"
