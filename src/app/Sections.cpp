@@ -19,7 +19,11 @@ std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngi
         rejoinSection->showOn(*window);
     }
     installed.push_back(std::move(rejoinSection));
-    installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window->PageKerchunk));
+    auto kerchunkSection = std::make_unique<kerchunk::KerchunkSection>(mainEngine);
+    if (window != nullptr) {
+        kerchunkSection->showOn(*window);
+    }
+    installed.push_back(std::move(kerchunkSection));
     auto sleep = std::make_unique<sections::sleep::SleepSection>(mainEngine);
     if (window != nullptr) {
         sleep->showOn(*window);

@@ -8,7 +8,6 @@
 #include "core/Logo.h"
 #include "core/Start.h"
 #include "core/Timers.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/PageParts.h"
 #include "core/pages/TaglinePage.h"
 #include "text/TextRules.h"
@@ -203,9 +202,7 @@ void FrmMain::buildWindow()
     for (int i = 0; i < MainState::pageCount; ++i) {
         SSTab1->addTab(new QWidget, QString());
     }
-    PageKerchunk = new KerchunkPage;
     PageTagline = new TaglinePage;
-    setPage(1, PageKerchunk);
     setPage(3, PageTagline);
 
     // Notice lines and lamps.

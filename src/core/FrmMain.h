@@ -20,7 +20,6 @@ class ImageButton;
 namespace pg::core {
 
 class SectionPage;
-class KerchunkPage;
 class TaglinePage;
 
 // The program's working window: lamps, station panel, clock, the four section pages, the menu.
@@ -54,7 +53,6 @@ public:
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
 
-    KerchunkPage* PageKerchunk = nullptr;
     TaglinePage* PageTagline = nullptr;
 
     static constexpr int menuButtonWidth = 124;

@@ -22,9 +22,6 @@ namespace pg::core {
 namespace {
 
 constexpr int timer5Ms = 5000;
-constexpr int timerRXlocaleMs = 1000;
-constexpr int timerResetMs = 60000;
-constexpr int timerLOMs = 60000;
 constexpr int timerNPMs = 60000;
 
 QString exitLine(ProgramEnd reason, const QString& why)
@@ -45,9 +42,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setObjectName(QStringLiteral("MainEngine"));
     host::Clock& clock = services.clock;
     setUpTimer(Timer5, QStringLiteral("Timer5"), timer5Ms, true, clock);
-    setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
-    setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
-    setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
     setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
     connect(this, &MainEngine::nameCyclingRequested, this,
@@ -63,7 +57,7 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5, &TimerRXlocale, &TimerReset, &TimerLO, &TimerNP};
+    return {&Timer5, &TimerNP};
 }
 
 void MainEngine::typeCaption(const std::function<void(const QString&)>& show,
@@ -357,7 +351,6 @@ bool MainEngine::ControllaQRZ()
         return true;
     }
     emit stationRefused();
-    TimerRXlocale.stop();
     requestRejoinTicking(false);
     services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral(
         "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
@@ -377,7 +370,7 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer : {&TimerReset, &TimerLO, &TimerRXlocale, &TimerNP}) {
+    for (QTimer* timer : {&TimerNP}) {
         timer->stop();
     }
     for (int field = 0; field < 3; ++field) {

@@ -125,9 +125,6 @@ public:
     std::unique_ptr<host::StationSettings> SettingsWriter;
 
     QTimer Timer5;
-    QTimer TimerRXlocale;
-    QTimer TimerReset;
-    QTimer TimerLO;
     QTimer TimerNP;
 
     static constexpr std::int32_t pathNotFound = 76;

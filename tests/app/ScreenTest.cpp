@@ -6,8 +6,8 @@
 #include "core/MessageDialog.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/TaglinePage.h"
+#include "sections/kerchunk/KerchunkPage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
 #include "sections/rejoin/RejoinPage.h"
@@ -78,6 +78,10 @@ protected:
     {
         return qobject_cast<sections::sleep::SleepPage*>(frm->page(2));
     }
+    kerchunk::KerchunkPage& kerchunkPage() const
+    {
+        return *static_cast<kerchunk::KerchunkPage*>(frm->page(1));
+    }
 
     QList<QWidget*> pageOrder(int page) const
     {
@@ -85,7 +89,7 @@ protected:
         case 0:
             return frm->page(0)->focusOrder();
         case 1:
-            return frm->PageKerchunk->focusOrder();
+            return frm->page(1)->focusOrder();
         case 2:
             return sleepPage()->focusOrder();
         default:
@@ -220,7 +224,7 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
         const qint16* flag;
     };
     const Switch switches[] = {
-        {1, frm->PageKerchunk->ImagePulsanteKerchunk[3], frm->PageKerchunk->ImagePulsanteKerchunk[2],
+        {1, kerchunkPage().ImagePulsanteKerchunk[3], kerchunkPage().ImagePulsanteKerchunk[2],
          &state.KerchunkActive},
         {2, sleepPage()->ImagePulsanteOff[1], sleepPage()->ImagePulsanteOff[0], &state.SleepActive},
         {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4],

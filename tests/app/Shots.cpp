@@ -13,10 +13,10 @@
 #include "core/SharedState.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
+#include "sections/kerchunk/KerchunkPage.h"
 #include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
 #include "sim/SimulatedHost.h"
@@ -275,7 +275,7 @@ int main(int argc, char* argv[])
     rejoin.ImagePulsanteRec->click();
 
     // Kerchunk.
-    core::KerchunkPage& kerchunk = *frm.PageKerchunk;
+    auto& kerchunk = *static_cast<pg::kerchunk::KerchunkPage*>(frm.page(1));
     frm.ImagePulsanteMain_Click(1);
     messages.expect({"kerchunk-log-missing"});
     kerchunk.ImagePulsanteKerchunk[5]->click();

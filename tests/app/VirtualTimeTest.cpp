@@ -146,7 +146,8 @@ struct KerchunkWorld : VirtualWorld
         program = std::make_unique<core::MainEngine>(services, state);
         frm = std::make_unique<core::FrmMain>(*program);
         linkMonitor = std::make_unique<link::LinkMonitor>(*program);
-        section = std::make_unique<kerchunk::KerchunkSection>(*program, *frm->PageKerchunk);
+        section = std::make_unique<kerchunk::KerchunkSection>(*program);
+        section->showOn(*frm);
         program->hooks.runStartWindow = [] {};
         frm->hooks.pause = [](int) {};
         state.ProgramTitle = QStringLiteral("Ponteguard v1.2.2022");
@@ -182,7 +183,7 @@ TEST(VirtualTime, ReceivesJustUnderAndJustOverTheKerchunkThresholdAreDecidedAlik
                 world.pass(seconds(6));
             }
             EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
-            EXPECT_EQ(world.program->TimerLO.isActive(), c.kerchunk);
+            EXPECT_EQ(world.section->engine().TimerLO.isActive(), c.kerchunk);
             world.clock.pause();
         }
     }
@@ -208,7 +209,7 @@ void expectCounted(KerchunkWorld& world, const WholeSecondsCase& c)
         (std::array<qint16, 3>{series.LocalRxSeconds[1], series.LocalRxSeconds[2], series.LocalRxSeconds[3]}),
         (std::array<qint16, 3>{c.counted, c.counted, c.counted}));
     EXPECT_EQ(world.node.state().listenOnly, c.kerchunk);
-    EXPECT_EQ(world.program->TimerLO.isActive(), c.kerchunk);
+    EXPECT_EQ(world.section->engine().TimerLO.isActive(), c.kerchunk);
 }
 
 } // namespace

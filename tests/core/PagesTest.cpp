@@ -1,6 +1,6 @@
 #include "controls/ImageButton.h"
-#include "core/pages/KerchunkPage.h"
 #include "core/pages/TaglinePage.h"
+#include "sections/kerchunk/KerchunkPage.h"
 #include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
 
@@ -17,6 +17,7 @@
 
 using namespace pg;
 using namespace pg::core;
+using pg::kerchunk::KerchunkPage;
 using pg::rejoin::RejoinPage;
 using pg::sections::sleep::SleepPage;
 

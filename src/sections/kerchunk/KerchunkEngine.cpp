@@ -1,37 +1,62 @@
 #include "sections/kerchunk/KerchunkEngine.h"
 
-#include "controls/ImageButton.h"
 #include "core/Journal.h"
 #include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/SharedState.h"
-#include "core/pages/KerchunkPage.h"
+#include "core/Timers.h"
 #include "host/Clock.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
 #include "sections/kerchunk/KerchunkLog.h"
-#include "sections/kerchunk/KerchunkPageView.h"
 #include "sections/kerchunk/KerchunkSettings.h"
+#include "sections/kerchunk/KerchunkState.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "text/TextRules.h"
 
 #include <QDateTime>
-#include <QLabel>
 
 namespace pg::kerchunk {
 
-KerchunkEngine::KerchunkEngine(core::MainEngine& mainEngine, core::KerchunkPage& page,
-                               const KerchunkSettings& settings, QString logPath, QObject* parent)
-    : QObject(parent), m_main(mainEngine), m_page(page), m_settings(settings), m_logPath(std::move(logPath))
+namespace {
+constexpr int timerRXlocaleMs = 1000;
+constexpr int timerResetMs = 60000;
+constexpr int timerLOMs = 60000;
+} // namespace
+
+KerchunkEngine::KerchunkEngine(core::MainEngine& mainEngine, KerchunkState& state, QString logPath,
+                               QObject* parent)
+    : QObject(parent), m_main(mainEngine), m_state(state), m_settings(state.settings),
+      m_logPath(std::move(logPath)), m_series(state.series)
 {
-    connect(&mainEngine.TimerRXlocale, &QTimer::timeout, this, &KerchunkEngine::TimerRXlocale_Timer);
-    connect(&mainEngine.TimerReset, &QTimer::timeout, this, &KerchunkEngine::TimerReset_Timer);
-    connect(&mainEngine.TimerLO, &QTimer::timeout, this, &KerchunkEngine::TimerLO_Timer);
+    host::Clock& clock = mainEngine.services.clock;
+    core::setUpTimer(TimerRXlocale, QStringLiteral("TimerRXlocale"), timerRXlocaleMs, false, clock);
+    core::setUpTimer(TimerReset, QStringLiteral("TimerReset"), timerResetMs, false, clock);
+    core::setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
+    connect(&TimerRXlocale, &QTimer::timeout, this, &KerchunkEngine::TimerRXlocale_Timer);
+    connect(&TimerReset, &QTimer::timeout, this, &KerchunkEngine::TimerReset_Timer);
+    connect(&TimerLO, &QTimer::timeout, this, &KerchunkEngine::TimerLO_Timer);
+    // The node program lost, a station that is no link, or the program's end: nothing goes on.
+    connect(&mainEngine, &core::MainEngine::hostLost, this, &KerchunkEngine::stopTimers);
+    connect(&mainEngine, &core::MainEngine::stationRefused, this, [this] { TimerRXlocale.stop(); });
+    connect(&mainEngine, &core::MainEngine::programEnded, this, &KerchunkEngine::stopTimers);
 }
 
-core::KerchunkPage& KerchunkEngine::page()
+LocalRxSeries& KerchunkEngine::series()
 {
-    return m_page;
+    return m_series;
+}
+
+const LocalRxSeries& KerchunkEngine::series() const
+{
+    return m_series;
+}
+
+void KerchunkEngine::stopTimers()
+{
+    TimerReset.stop();
+    TimerLO.stop();
+    TimerRXlocale.stop();
 }
 
 void KerchunkEngine::lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden)
@@ -80,31 +105,30 @@ void KerchunkEngine::EchoL_TX(bool bTX)
     if (s.SectionsEnabled != 1) {
         return;
     }
-    core::KerchunkPage& p = page();
     if (bTX) {
         lamps({2, 3}, {0, 1});
-        if (s.KerchunkActive != 1 || m_main.TimerLO.isActive()) {
+        if (s.KerchunkActive != 1 || TimerLO.isActive()) {
             return; // during a procedure, or with the section off, receives are not counted
         }
         if (m_series.receiveBegins()) {
-            view::setDurationsIdle(p);
-            p.LabelKerchunk[view::resetProgress]->setText(texts::minutesPassed(text::numberInMessage(0)));
-            m_main.TimerReset.start(); // a new series counts its reset time from its own first receive
-            view::setButtonShown(p, view::saveButton, false);
-            view::setInputsEnabled(p, false);
-        } else if (!m_main.TimerReset.isActive()) {
+            m_state.setDurationsIdle();
+            m_state.setText(KerchunkState::resetProgress, texts::minutesPassed(text::numberInMessage(0)));
+            TimerReset.start(); // a new series counts its reset time from its own first receive
+            m_state.setButtonShown(KerchunkState::saveButton, false);
+            m_state.setInputsEnabled(false);
+        } else if (!TimerReset.isActive()) {
             // A series interrupted by a link loss goes on: so does its reset time, so that it can
             // still run out.
-            m_main.TimerReset.start();
+            TimerReset.start();
         }
-        m_main.TimerRXlocale.start();
+        TimerRXlocale.start();
         return;
     }
     lamps({}, {2, 3});
     if (s.KerchunkActive != 1) {
         return;
     }
-    m_main.TimerRXlocale.stop();
+    TimerRXlocale.stop();
     if (m_series.receiveEnds()) {
         ControllaRXlocali();
     }
@@ -115,8 +139,8 @@ void KerchunkEngine::TimerRXlocale_Timer()
     m_main.guarded(QStringLiteral("TimerRXlocale_Timer"), [this] {
         const int n = m_series.secondPassed();
         if (n >= 1 && n <= LocalRxSeries::seriesLength) {
-            page().LabelKerchunk[std::size_t(view::firstDuration + n - 1)]->setText(
-                texts::seconds(text::numberAsText(m_series.LocalRxSeconds[std::size_t(n)])));
+            m_state.setText(KerchunkState::firstDuration + n - 1,
+                            texts::seconds(text::numberAsText(m_series.LocalRxSeconds[std::size_t(n)])));
         }
     });
 }
@@ -124,16 +148,15 @@ void KerchunkEngine::TimerRXlocale_Timer()
 void KerchunkEngine::TimerReset_Timer()
 {
     m_main.guarded(QStringLiteral("TimerReset_Timer"), [this] {
-        core::KerchunkPage& p = page();
         const bool reached = m_series.resetMinutePassed(m_settings.DetectionResetMinutes);
         if (!reached) {
-            p.LabelKerchunk[view::resetProgress]->setText(
-                texts::minutesPassed(text::numberInMessage(m_series.ResetMinuteCount)));
+            m_state.setText(KerchunkState::resetProgress,
+                            texts::minutesPassed(text::numberInMessage(m_series.ResetMinuteCount)));
             return;
         }
-        p.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
-        m_main.TimerReset.stop();
-        if (!m_main.TimerLO.isActive()) {
+        m_state.setText(KerchunkState::resetProgress, texts::idleProgress());
+        TimerReset.stop();
+        if (!TimerLO.isActive()) {
             if (m_series.LocalRxCount > 0) {
                 // Else the operator would find no trace of the receives that brought nothing.
                 m_main.services.journal.record(texts::seriesDropped(m_series.LocalRxCount,
@@ -141,9 +164,9 @@ void KerchunkEngine::TimerReset_Timer()
                                                                     m_settings.DetectionResetMinutes));
             }
             m_series.clear();
-            view::setDurationsIdle(p);
-            view::setButtonShown(p, view::saveButton, true);
-            view::setInputsEnabled(p, true);
+            m_state.setDurationsIdle();
+            m_state.setButtonShown(KerchunkState::saveButton, true);
+            m_state.setInputsEnabled(true);
         }
     });
 }
@@ -151,12 +174,11 @@ void KerchunkEngine::TimerReset_Timer()
 void KerchunkEngine::TimerLO_Timer()
 {
     m_main.guarded(QStringLiteral("TimerLO_Timer"), [this] {
-        core::KerchunkPage& p = page();
         if (!m_liftPending) {
             const bool usedUp = m_series.listenOnlyMinutePassed(m_settings.ListenOnlyMinutes);
             if (!usedUp) {
-                p.LabelKerchunk[view::listenOnlyProgress]->setText(
-                    texts::minutesPassed(text::numberInMessage(m_series.ListenOnlyMinuteCount)));
+                m_state.setText(KerchunkState::listenOnlyProgress,
+                                texts::minutesPassed(text::numberInMessage(m_series.ListenOnlyMinuteCount)));
                 return;
             }
         }
@@ -174,20 +196,20 @@ void KerchunkEngine::TimerLO_Timer()
             return;
         }
         m_main.services.journal.record(QStringLiteral("Kerchunk: fine della procedura, Listen Only tolto"));
-        view::setDurationsIdle(p);
+        m_state.setDurationsIdle();
         m_series.clear();
-        view::setStatusLines(p, QString(), QString());
-        p.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
-        view::setButtonShown(p, view::saveButton, true);
-        view::setButtonShown(p, view::cancelButton, false);
-        view::setInputsEnabled(p, true);
-        p.ImageKerchunk->hide();
+        m_state.setStatusLines(QString(), QString());
+        m_state.setText(KerchunkState::listenOnlyProgress, texts::idleProgress());
+        m_state.setButtonShown(KerchunkState::saveButton, true);
+        m_state.setButtonShown(KerchunkState::cancelButton, false);
+        m_state.setInputsEnabled(true);
+        m_state.setAlertShown(false);
     });
 }
 
 std::int32_t KerchunkEngine::liftListenOnly()
 {
-    m_main.TimerLO.stop();
+    TimerLO.stop();
     try {
         m_main.EchoL->SetListenOnly(false);
     } catch (const host::HostError& e) {
@@ -197,7 +219,7 @@ std::int32_t KerchunkEngine::liftListenOnly()
         // Given up here, the node would stay in listen-only for good: the minute timer goes on
         // and tries again.
         m_liftPending = true;
-        m_main.TimerLO.start();
+        TimerLO.start();
         return e.number();
     }
     m_liftPending = false;
@@ -217,7 +239,6 @@ void KerchunkEngine::ControllaRXlocali()
             texts::seriesNotShort(durationsText(LocalRxSeries::seriesLength), m_settings.KerchunkThreshold));
         return;
     }
-    core::KerchunkPage& p = page();
     m_logError.clear();
     // Every error here ends the program with this procedure's name, the host's included.
     try {
@@ -226,12 +247,12 @@ void KerchunkEngine::ControllaRXlocali()
         if (s.ListenOnlyState != 0) {
             m_main.services.journal.record(QStringLiteral(
                 "Kerchunk: tre RX Locali brevi, procedura non avviata: il Link é già in Listen Only"));
-            view::setStatusLines(p, detected, texts::procedureNotStarted());
+            m_state.setStatusLines(detected, texts::procedureNotStarted());
             appendLogRecord(false, date);
         } else {
-            p.ImageKerchunk->show();
-            view::setStatusLines(
-                p, detected, texts::procedureStarted(text::numberInMessage(m_settings.ListenOnlyMinutes)));
+            m_state.setAlertShown(true);
+            m_state.setStatusLines(
+                detected, texts::procedureStarted(text::numberInMessage(m_settings.ListenOnlyMinutes)));
             m_main.EchoL->SetListenOnly(true);
             m_liftPending = false;
             m_main.services.journal.record(
@@ -244,19 +265,19 @@ void KerchunkEngine::ControllaRXlocali()
             m_main.setLamp(core::MainState::lampListenOnly, true);
             appendLogRecord(true, date);
             m_series.ListenOnlyMinuteCount = 0;
-            p.LabelKerchunk[view::listenOnlyProgress]->setText(
-                texts::minutesPassed(text::numberInMessage(0)));
-            m_main.TimerLO.start();
-            view::setInputsEnabled(p, false);
-            view::setButtonShown(p, view::saveButton, false);
-            view::setButtonShown(p, view::resetButton, false);
-            view::setButtonShown(p, view::cancelButton, true);
+            m_state.setText(KerchunkState::listenOnlyProgress,
+                            texts::minutesPassed(text::numberInMessage(0)));
+            TimerLO.start();
+            m_state.setInputsEnabled(false);
+            m_state.setButtonShown(KerchunkState::saveButton, false);
+            m_state.setButtonShown(KerchunkState::resetButton, false);
+            m_state.setButtonShown(KerchunkState::cancelButton, true);
         }
     } catch (const host::HostError& e) {
         if (e.number() == host::errnum::NotLoggedIn) {
             // A passing state: no procedure this time, and nothing on the page claims one.
-            p.ImageKerchunk->hide();
-            view::setStatusLines(p, QString(), QString());
+            m_state.setAlertShown(false);
+            m_state.setStatusLines(QString(), QString());
             m_main.reportNotLoggedIn(QStringLiteral("ControllaRXlocali"));
             m_main.services.journal.record(QStringLiteral(
                 "Kerchunk: tre RX Locali brevi, procedura non avviata: EchoLink non é connesso al server"));

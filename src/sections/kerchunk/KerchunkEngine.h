@@ -5,17 +5,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
 namespace pg::core {
 class MainEngine;
-class KerchunkPage;
-} // namespace pg::core
+}
 
 namespace pg::kerchunk {
 
 struct KerchunkSettings;
+class KerchunkState;
 
 // Follows the node's local receives: drives the lamps of the RX, PTT, TX and carrier events, counts
 // and times the receives of a series, and puts the node in listen-only for a while after three
@@ -24,8 +25,8 @@ class KerchunkEngine : public QObject, public host::HostEvents
 {
     Q_OBJECT
 public:
-    KerchunkEngine(core::MainEngine& mainEngine, core::KerchunkPage& page, const KerchunkSettings& settings,
-                   QString logPath, QObject* parent = nullptr);
+    KerchunkEngine(core::MainEngine& mainEngine, KerchunkState& state, QString logPath,
+                   QObject* parent = nullptr);
 
     void EchoL_RX(bool bRX);
     void EchoL_PTT(bool bPTT);
@@ -43,11 +44,15 @@ public:
     // failed attempt, 0 once listen-only is off.
     std::int32_t liftListenOnly();
 
-    LocalRxSeries& series() { return m_series; }
-    const LocalRxSeries& series() const { return m_series; }
+    LocalRxSeries& series();
+    const LocalRxSeries& series() const;
     const QString& logPath() const { return m_logPath; }
 
-    // The host events, as the main window hands them on.
+    QTimer TimerRXlocale; // seconds of the receive in progress
+    QTimer TimerReset;    // minutes of an open series
+    QTimer TimerLO;       // minutes of a listen-only procedure: running only while one is
+
+    // The host events, as the main engine hands them on.
     void RX(bool bRX) override { EchoL_RX(bRX); }
     void PTT(bool bPTT) override { EchoL_PTT(bPTT); }
     void TX(bool bTX) override { EchoL_TX(bTX); }
@@ -58,13 +63,13 @@ private:
     // The durations of the first `count` receives of the series, as "2, 1, 5".
     QString durationsText(int count) const;
     void lamps(std::initializer_list<int> shown, std::initializer_list<int> hidden);
-    core::KerchunkPage& page();
+    void stopTimers();
 
     core::MainEngine& m_main;
-    core::KerchunkPage& m_page;
+    KerchunkState& m_state;
     const KerchunkSettings& m_settings;
     QString m_logPath;
-    LocalRxSeries m_series;
+    LocalRxSeries& m_series;
     QString m_logError;         // a record that could not be written, reported once the evaluation is done
     bool m_liftPending = false; // listen-only could not be lifted at the end: tried each minute
 };

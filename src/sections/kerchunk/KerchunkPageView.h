@@ -1,33 +1,49 @@
 #pragma once
 
-#include <QString>
+#include <QObject>
+#include <functional>
 
 namespace pg::core {
-class KerchunkPage;
+class FrmMain;
 }
 
-// The groups of controls of the Kerchunk page that its commands and its engine show, hide,
-// enable or reset together. A button's picture, frame and caption always go together.
-namespace pg::kerchunk::view {
+namespace pg::kerchunk {
 
-inline constexpr int saveButton = 0;
-inline constexpr int cancelButton = 1;
-inline constexpr int switchOnPicture = 2;
-inline constexpr int switchOffPicture = 3;
-inline constexpr int resetButton = 4;
-inline constexpr int logButton = 5;
+class KerchunkPage;
+class KerchunkSection;
+class KerchunkState;
+class VisualLog;
 
-inline constexpr int firstDuration = 8; // durations of receives 1..3 are elements 8..10
-inline constexpr int statusLine1 = 11;
-inline constexpr int statusLine2 = 12;
-inline constexpr int listenOnlyProgress = 17;
-inline constexpr int resetProgress = 18;
+// The only code that touches the Kerchunk page's controls: it mirrors the section's state on them,
+// turns clicks and typing into the section's commands, keeps the marks of unsaved values and
+// opens the log viewer. It lives as long as the page.
+class KerchunkPageView : public QObject
+{
+    Q_OBJECT
+public:
+    KerchunkPageView(KerchunkSection& section, KerchunkPage& page);
 
-void setButtonShown(core::KerchunkPage& page, int element, bool shown);
-void setInputsEnabled(core::KerchunkPage& page, bool enabled);
-// The sentence around the inputs and the row labels of the detection block.
-void setSentenceEnabled(core::KerchunkPage& page, bool enabled);
-void setDurationsIdle(core::KerchunkPage& page);
-void setStatusLines(core::KerchunkPage& page, const QString& line1, const QString& line2);
+    // Builds the page and its view and puts the page in its place on the window.
+    static KerchunkPageView* showOn(KerchunkSection& section, core::FrmMain& window);
 
-} // namespace pg::kerchunk::view
+    KerchunkPage& page() const { return m_page; }
+
+    // Shows the log viewer and returns when it is closed; a modal run unless replaced.
+    std::function<void(VisualLog&)> showViewer;
+
+private:
+    void showAll();
+    void showInput(int element);
+    void showText(int element);
+    void showButton(int element);
+    void showInputsEnabled(bool enabled);
+    void showSentenceEnabled(bool enabled);
+    void markAllChanged();
+    void clearMarks();
+
+    KerchunkSection& m_section;
+    KerchunkState& m_state;
+    KerchunkPage& m_page;
+};
+
+} // namespace pg::kerchunk

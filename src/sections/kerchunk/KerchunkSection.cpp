@@ -1,25 +1,18 @@
 #include "sections/kerchunk/KerchunkSection.h"
 
-#include "controls/ImageButton.h"
-#include "core/ChangeMarks.h"
 #include "core/FileNotices.h"
 #include "core/Journal.h"
 #include "core/MainEngine.h"
 #include "core/MessageService.h"
 #include "core/ReplacedValues.h"
 #include "core/SharedState.h"
-#include "core/pages/KerchunkPage.h"
 #include "host/HostError.h"
 #include "host/MainObject.h"
 #include "sections/kerchunk/KerchunkPageView.h"
 #include "sections/kerchunk/KerchunkTexts.h"
-#include "sections/kerchunk/LogSnapshot.h"
-#include "sections/kerchunk/VisualLog.h"
 #include "text/TextRules.h"
 
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace pg::kerchunk {
 
@@ -27,24 +20,27 @@ namespace {
 const QString clickProcedure = QStringLiteral("ImagePulsanteKerchunk_Click");
 }
 
-KerchunkSection::KerchunkSection(core::MainEngine& mainEngine, core::KerchunkPage& page, QObject* parent)
-    : QObject(parent), m_main(mainEngine), m_page(page),
-      m_engine(mainEngine, page, m_settings, mainEngine.services.dataFile(texts::logFileName()))
+KerchunkSection::KerchunkSection(core::MainEngine& mainEngine, QObject* parent)
+    : QObject(parent), m_main(mainEngine),
+      m_engine(mainEngine, m_state, mainEngine.services.dataFile(texts::logFileName()))
 {
-    showViewer = [](VisualLog& viewer) { viewer.exec(); };
     mainEngine.addEventHandler(&m_engine);
     mainEngine.hooks.loadKerchunkSettings = [this] { LoadKerchunkSettings(); };
     mainEngine.hooks.restoreSection[1] = [this](bool on) { on ? switchOn() : switchOff(); };
     mainEngine.hooks.enableSection[1] = [this] { return open(); };
     mainEngine.hooks.disableSection[1] = [this] { lock(); };
-    for (int i = 0; i < static_cast<int>(page.ImagePulsanteKerchunk.size()); ++i) {
-        connect(page.ImagePulsanteKerchunk[std::size_t(i)], &QAbstractButton::clicked, this,
-                [this, i] { ImagePulsanteKerchunk_Click(i); });
-    }
-    for (int i = 0; i < static_cast<int>(page.TextMin.size()); ++i) {
-        // Only what a person types marks a value unsaved; the program's own writes do not.
-        connect(page.TextMin[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { TextMin_Change(i); });
-    }
+}
+
+KerchunkSection::~KerchunkSection() = default;
+
+void KerchunkSection::showOn(core::FrmMain& window)
+{
+    m_view = KerchunkPageView::showOn(*this, window);
+}
+
+KerchunkPageView* KerchunkSection::view() const
+{
+    return m_view;
 }
 
 QString KerchunkSection::settingsPath() const
@@ -65,18 +61,16 @@ void KerchunkSection::notice(const QString& text)
 
 bool KerchunkSection::open()
 {
-    if (m_main.TimerLO.isActive()) {
+    if (m_engine.TimerLO.isActive()) {
         return false; // a listen-only procedure is running: its page stays as it is
     }
-    m_page.ImagePulsanteKerchunk[0]->show();
-    m_page.ImagePulsanteKerchunk[4]->show();
-    m_page.ImagePulsanteKerchunk[1]->hide();
-    for (QLineEdit* input : m_page.TextMin) {
-        input->setEnabled(true);
-    }
-    m_page.ImageKerchunk->hide();
-    m_page.LabelKerchunk[11]->clear();
-    m_page.LabelKerchunk[12]->clear();
+    m_state.setButtonShown(KerchunkState::saveButton, true);
+    m_state.setButtonShown(KerchunkState::resetButton, true);
+    m_state.setButtonShown(KerchunkState::cancelButton, false);
+    m_state.setInputsEnabled(true);
+    m_state.setAlertShown(false);
+    m_state.setText(KerchunkState::statusLine1, QString());
+    m_state.setText(KerchunkState::statusLine2, QString());
     return true;
 }
 
@@ -84,8 +78,8 @@ void KerchunkSection::lock()
 {
     // A listen-only procedure already under way runs to its end: stopping its minutes here would
     // leave the node in listen-only for good once the link is back.
-    m_main.TimerReset.stop();
-    m_main.TimerRXlocale.stop();
+    m_engine.TimerReset.stop();
+    m_engine.TimerRXlocale.stop();
 }
 
 void KerchunkSection::LoadKerchunkSettings()
@@ -95,40 +89,40 @@ void KerchunkSection::LoadKerchunkSettings()
     if (!load.notice.isEmpty()) {
         core::fileNotice(m_main.services, load.notice, texts::sectionTitle());
     }
-    m_settings = load.settings;
-    core::KerchunkPage& page = m_page;
-    page.TextMin[0]->setText(text::numberAsText(m_settings.KerchunkThreshold));
-    page.TextMin[1]->setText(text::numberAsText(m_settings.ListenOnlyMinutes));
-    page.TextMin[2]->setText(text::numberAsText(m_settings.DetectionResetMinutes));
+    m_state.settings = load.settings;
+    const KerchunkSettings& settings = m_state.settings;
+    m_state.setInput(0, text::numberAsText(settings.KerchunkThreshold));
+    m_state.setInput(1, text::numberAsText(settings.ListenOnlyMinutes));
+    m_state.setInput(2, text::numberAsText(settings.DetectionResetMinutes));
 
-    view::setDurationsIdle(page);
-    m_engine.series().clear();
-    view::setStatusLines(page, QString(), QString());
-    page.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
-    page.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
-    page.ImageKerchunk->hide();
-    view::setButtonShown(page, view::cancelButton, false);
+    m_state.setDurationsIdle();
+    m_state.series.clear();
+    m_state.setStatusLines(QString(), QString());
+    m_state.setText(KerchunkState::listenOnlyProgress, texts::idleProgress());
+    m_state.setText(KerchunkState::resetProgress, texts::idleProgress());
+    m_state.setAlertShown(false);
+    m_state.setButtonShown(KerchunkState::cancelButton, false);
 }
 
 void KerchunkSection::ImagePulsanteKerchunk_Click(int element)
 {
     switch (element) {
-    case view::saveButton:
+    case KerchunkState::saveButton:
         save();
         break;
-    case view::cancelButton:
+    case KerchunkState::cancelButton:
         cancel();
         break;
-    case view::switchOnPicture:
+    case KerchunkState::switchOnPicture:
         switchOn();
         break;
-    case view::switchOffPicture:
+    case KerchunkState::switchOffPicture:
         switchOff();
         break;
-    case view::resetButton:
+    case KerchunkState::resetButton:
         resetNow();
         break;
-    case view::logButton:
+    case KerchunkState::logButton:
         viewLog();
         break;
     default:
@@ -136,53 +130,45 @@ void KerchunkSection::ImagePulsanteKerchunk_Click(int element)
     }
 }
 
-void KerchunkSection::TextMin_Change(int element)
-{
-    core::KerchunkPage& page = m_page;
-    core::markChanged(page.TextMin[std::size_t(element)], page.ImagePulsanteKerchunk[view::saveButton]);
-}
-
 void KerchunkSection::switchOn()
 {
-    core::KerchunkPage& page = m_page;
     // The picture that stays shows first, so that the keyboard focus can pass to it.
-    view::setButtonShown(page, view::switchOffPicture, true);
-    view::setButtonShown(page, view::switchOnPicture, false);
-    view::setSentenceEnabled(page, true);
-    view::setInputsEnabled(page, true);
-    view::setButtonShown(page, view::saveButton, true);
-    view::setButtonShown(page, view::resetButton, true);
-    view::setButtonShown(page, view::cancelButton, false);
+    m_state.setButtonShown(KerchunkState::switchOffPicture, true);
+    m_state.setButtonShown(KerchunkState::switchOnPicture, false);
+    m_state.setSentenceEnabled(true);
+    m_state.setInputsEnabled(true);
+    m_state.setButtonShown(KerchunkState::saveButton, true);
+    m_state.setButtonShown(KerchunkState::resetButton, true);
+    m_state.setButtonShown(KerchunkState::cancelButton, false);
     m_main.state.KerchunkActive = 1;
     m_main.SaveOptions();
 }
 
 void KerchunkSection::switchOff()
 {
-    core::KerchunkPage& page = m_page;
-    view::setButtonShown(page, view::switchOnPicture, true);
-    view::setButtonShown(page, view::switchOffPicture, false);
-    view::setSentenceEnabled(page, false);
-    view::setInputsEnabled(page, false);
-    view::setButtonShown(page, view::saveButton, false);
-    view::setButtonShown(page, view::resetButton, false);
-    view::setButtonShown(page, view::cancelButton, false);
+    m_state.setButtonShown(KerchunkState::switchOnPicture, true);
+    m_state.setButtonShown(KerchunkState::switchOffPicture, false);
+    m_state.setSentenceEnabled(false);
+    m_state.setInputsEnabled(false);
+    m_state.setButtonShown(KerchunkState::saveButton, false);
+    m_state.setButtonShown(KerchunkState::resetButton, false);
+    m_state.setButtonShown(KerchunkState::cancelButton, false);
     m_main.state.KerchunkActive = 0;
     m_main.SaveOptions();
-    m_main.TimerReset.stop();
-    m_main.TimerRXlocale.stop();
+    m_engine.TimerReset.stop();
+    m_engine.TimerRXlocale.stop();
 
     LocalRxSeries& series = m_engine.series();
-    view::setDurationsIdle(page);
+    m_state.setDurationsIdle();
     series.clear();
     series.ResetMinuteCount = 0;
     series.ListenOnlyMinuteCount = 0;
-    page.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
-    page.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
-    view::setStatusLines(page, QString(), QString());
-    page.ImageKerchunk->hide();
+    m_state.setText(KerchunkState::listenOnlyProgress, texts::idleProgress());
+    m_state.setText(KerchunkState::resetProgress, texts::idleProgress());
+    m_state.setStatusLines(QString(), QString());
+    m_state.setAlertShown(false);
 
-    if (m_main.TimerLO.isActive()) {
+    if (m_engine.TimerLO.isActive()) {
         m_main.guarded(clickProcedure, [this] {
             // A failure is not fatal: the minute timer goes on trying, as at the end of a procedure.
             const std::int32_t error = m_engine.liftListenOnly();
@@ -202,37 +188,34 @@ void KerchunkSection::save()
 {
     // Saved also before the next link check makes the section operative: they are only settings,
     // and a "Salva" that does nothing leaves the user believing they were kept.
-    core::KerchunkPage& page = m_page;
-    const SaveCheck check =
-        checkSaveInputs(page.TextMin[0]->text(), page.TextMin[1]->text(), page.TextMin[2]->text());
+    const SaveCheck check = checkSaveInputs(m_state.input(0), m_state.input(1), m_state.input(2));
     // Each message waits for its "OK"; the inputs change between them as the checks go.
     if (!check.thresholdMessage.isEmpty()) {
         notice(check.thresholdMessage);
     }
-    m_settings.KerchunkThreshold = check.settings.KerchunkThreshold;
-    page.TextMin[0]->setText(text::numberAsText(m_settings.KerchunkThreshold));
+    KerchunkSettings& settings = m_state.settings;
+    settings.KerchunkThreshold = check.settings.KerchunkThreshold;
+    m_state.setInput(0, text::numberAsText(settings.KerchunkThreshold));
     if (!check.listenOnlyMessage.isEmpty()) {
         notice(check.listenOnlyMessage);
     }
-    m_settings.ListenOnlyMinutes = check.settings.ListenOnlyMinutes;
-    page.TextMin[1]->setText(text::numberAsText(m_settings.ListenOnlyMinutes));
+    settings.ListenOnlyMinutes = check.settings.ListenOnlyMinutes;
+    m_state.setInput(1, text::numberAsText(settings.ListenOnlyMinutes));
     if (!check.resetRangeMessage.isEmpty()) {
         notice(check.resetRangeMessage);
     }
     if (!check.resetOrderMessage.isEmpty()) {
         notice(check.resetOrderMessage);
     }
-    m_settings.DetectionResetMinutes = check.settings.DetectionResetMinutes;
-    page.TextMin[2]->setText(text::numberAsText(m_settings.DetectionResetMinutes));
-    core::clearChangeMarks(&page, page.ImagePulsanteKerchunk[view::saveButton]);
+    settings.DetectionResetMinutes = check.settings.DetectionResetMinutes;
+    m_state.setInput(2, text::numberAsText(settings.DetectionResetMinutes));
+    m_state.reportSaved();
 
-    const QString error = writeSettingsFile(settingsPath(), m_settings);
+    const QString error = writeSettingsFile(settingsPath(), settings);
     if (!error.isEmpty()) {
         // The values hold until the program ends, but the file does not have them: say so, and
         // keep the marks of unsaved values.
-        for (QLineEdit* input : page.TextMin) {
-            core::markChanged(input, page.ImagePulsanteKerchunk[view::saveButton]);
-        }
+        m_state.reportNotSaved();
         m_main.services.journal.record(texts::settingsNotSaved(error));
         notice(texts::settingsNotSaved(error));
     }
@@ -242,27 +225,26 @@ void KerchunkSection::cancel()
 {
     m_main.services.journal.record(QStringLiteral("Kerchunk: procedura annullata dall'utilizzatore"));
     // The minute tick then finds the time used up and ends the procedure as at its normal end.
-    m_engine.series().ListenOnlyMinuteCount = static_cast<qint16>(m_settings.ListenOnlyMinutes - 1);
+    m_engine.series().ListenOnlyMinuteCount = static_cast<qint16>(m_state.settings.ListenOnlyMinutes - 1);
     m_engine.TimerLO_Timer();
 }
 
 void KerchunkSection::resetNow()
 {
     // Acts also before the section is operative: the detection it clears is the user's to clear.
-    core::KerchunkPage& page = m_page;
     LocalRxSeries& series = m_engine.series();
     series.ResetMinuteCount = 0;
-    m_main.TimerLO.stop();
-    m_main.TimerReset.stop();
-    m_main.TimerRXlocale.stop();
-    view::setDurationsIdle(page);
+    m_engine.TimerLO.stop();
+    m_engine.TimerReset.stop();
+    m_engine.TimerRXlocale.stop();
+    m_state.setDurationsIdle();
     series.clear();
-    view::setStatusLines(page, QStringLiteral("-"), QStringLiteral("-"));
-    page.LabelKerchunk[view::listenOnlyProgress]->setText(texts::idleProgress());
-    page.LabelKerchunk[view::resetProgress]->setText(texts::idleProgress());
-    view::setButtonShown(page, view::saveButton, true);
-    view::setInputsEnabled(page, true);
-    page.ImageKerchunk->hide();
+    m_state.setStatusLines(QStringLiteral("-"), QStringLiteral("-"));
+    m_state.setText(KerchunkState::listenOnlyProgress, texts::idleProgress());
+    m_state.setText(KerchunkState::resetProgress, texts::idleProgress());
+    m_state.setButtonShown(KerchunkState::saveButton, true);
+    m_state.setInputsEnabled(true);
+    m_state.setAlertShown(false);
 
     m_main.guarded(clickProcedure, [this] {
         core::SharedState& s = m_main.state;
@@ -299,17 +281,18 @@ void KerchunkSection::viewLog()
             texts::logShownInPart(text::numberInMessage(LogSnapshot::Limits{}.maxBytes / (1024 * 1024))),
             texts::sectionTitle());
     }
-    VisualLog viewer(
-        std::move(snapshot),
-        [this](const QString& text, bool show) {
-            if (show) {
-                core::fileNotice(m_main.services, text, texts::sectionTitle());
-            } else {
-                m_main.services.journal.record(text);
-            }
-        },
-        m_page.window());
-    showViewer(viewer);
+    if (showLog) {
+        showLog(std::move(snapshot));
+    }
+}
+
+void KerchunkSection::logViewerReport(const QString& text, bool notice)
+{
+    if (notice) {
+        core::fileNotice(m_main.services, text, texts::sectionTitle());
+    } else {
+        m_main.services.journal.record(text);
+    }
 }
 
 } // namespace pg::kerchunk

@@ -13,12 +13,12 @@ namespace pg::controls {
 class ImageButton;
 }
 
-namespace pg::core {
+namespace pg::kerchunk {
 
 // The Kerchunk page: the sentence with the threshold, listen-only and reset inputs, the block
 // that shows the local receives of the running series, and the section's commands. Layout
-// only; the section's behaviour is wired on top of these controls.
-class KerchunkPage : public SectionPage
+// only; its view mirrors the section's state on these controls.
+class KerchunkPage : public core::SectionPage
 {
     Q_OBJECT
 public:
@@ -44,4 +44,4 @@ public:
     QLabel* ImageKerchunk = nullptr;
 };
 
-} // namespace pg::core
+} // namespace pg::kerchunk

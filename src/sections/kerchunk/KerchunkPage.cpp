@@ -1,4 +1,4 @@
-#include "core/pages/KerchunkPage.h"
+#include "sections/kerchunk/KerchunkPage.h"
 
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
@@ -11,9 +11,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace pg::core {
+namespace pg::kerchunk {
 
-using namespace pageparts;
+using namespace core::pageparts;
 
 namespace {
 
@@ -173,4 +173,4 @@ void KerchunkPage::clearChangeMarks()
     core::clearChangeMarks(this, ImagePulsanteKerchunk[0]);
 }
 
-} // namespace pg::core
+} // namespace pg::kerchunk
