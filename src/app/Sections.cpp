@@ -17,7 +17,11 @@ std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngi
     installed.push_back(std::make_unique<kerchunk::KerchunkSection>(mainEngine, *window->PageKerchunk));
     installed.push_back(
         std::make_unique<sections::sleep::SleepSection>(mainEngine, linkMonitor, *window->PageSleep));
-    installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window->PageTagline));
+    auto taglineSection = std::make_unique<tagline::TaglineSection>(mainEngine);
+    if (window != nullptr) {
+        taglineSection->showOn(*window);
+    }
+    installed.push_back(std::move(taglineSection));
     return installed;
 }
 

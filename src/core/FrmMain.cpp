@@ -12,7 +12,6 @@
 #include "core/pages/PageParts.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
-#include "core/pages/TaglinePage.h"
 #include "text/TextRules.h"
 
 #include <QAction>
@@ -218,11 +217,9 @@ void FrmMain::buildWindow()
     PageRejoin = new RejoinPage;
     PageKerchunk = new KerchunkPage;
     PageSleep = new SleepPage;
-    PageTagline = new TaglinePage;
     setPage(0, PageRejoin);
     setPage(1, PageKerchunk);
     setPage(2, PageSleep);
-    setPage(3, PageTagline);
 
     // Notice lines and lamps.
     for (int i : {3, 5}) {

@@ -23,7 +23,6 @@ class SectionPage;
 class RejoinPage;
 class KerchunkPage;
 class SleepPage;
-class TaglinePage;
 
 // The program's working window: lamps, station panel, clock, the four section pages, the menu.
 // It shows the main engine's state and turns the menu and the close box into calls on the engine;
@@ -59,7 +58,6 @@ public:
     RejoinPage* PageRejoin = nullptr;
     KerchunkPage* PageKerchunk = nullptr;
     SleepPage* PageSleep = nullptr;
-    TaglinePage* PageTagline = nullptr;
 
     static constexpr int menuButtonWidth = 124;
 

@@ -31,7 +31,6 @@ constexpr int timerResetMs = 60000;
 constexpr int timerLOMs = 60000;
 constexpr int timerOff1Ms = 1000;
 constexpr int timerOff2Ms = 15000;
-constexpr int timerNPMs = 60000;
 
 QString exitLine(ProgramEnd reason, const QString& why)
 {
@@ -60,7 +59,6 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setUpTimer(TimerLO, QStringLiteral("TimerLO"), timerLOMs, false, clock);
     setUpTimer(TimerOff1, QStringLiteral("TimerOff1"), timerOff1Ms, false, clock);
     setUpTimer(TimerOff2, QStringLiteral("TimerOff2"), timerOff2Ms, false, clock);
-    setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
     connect(this, &MainEngine::rejoinTickingRequested, this,
             [this](bool on) { on ? TimerRec.start() : TimerRec.stop(); });
@@ -76,8 +74,8 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5,     &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRec, &TimerRXlocale,
-            &TimerReset, &TimerLO,        &TimerOff1,        &TimerOff2,      &TimerNP};
+    return {&Timer5,        &TimerControllo, &TimerMsgConnesso, &TimerTestoChat, &TimerRec,
+            &TimerRXlocale, &TimerReset,     &TimerLO,          &TimerOff1,      &TimerOff2};
 }
 
 void MainEngine::addEventHandler(host::HostEvents* handler)
@@ -373,8 +371,8 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer : {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1,
-                          &TimerOff2, &TimerNP}) {
+    for (QTimer* timer :
+         {&TimerRec, &TimerReset, &TimerLO, &TimerRXlocale, &TimerControllo, &TimerOff1, &TimerOff2}) {
         timer->stop();
     }
     for (int field = 0; field < 3; ++field) {

@@ -93,6 +93,8 @@ public:
     // The Sleep sequence puts the link to sleep and the Rejoin section wakes it up again; the
     // sections that pause or resume with it follow these.
     void announceSwitchOff() { emit switchOffStarted(); }
+    // The sequence is over and the node program was left open: what it paused goes on.
+    void announceSwitchOffEnded() { emit switchOffEnded(); }
     void announceReactivation() { emit reactivated(); }
     // The Sleep sequence and the exit hold the Rejoin checks (false), or let them run on, only
     // watching for the reactivation time (true); the sequence stops the periodic link check before
@@ -126,7 +128,6 @@ public:
     QTimer TimerLO;
     QTimer TimerOff1;
     QTimer TimerOff2;
-    QTimer TimerNP;
 
     static constexpr std::int32_t pathNotFound = 76;
     static constexpr std::int32_t unexpectedError = 51;
@@ -137,6 +138,7 @@ signals:
     // The node program was lost: the program ends in a few seconds.
     void hostLost();
     void switchOffStarted();
+    void switchOffEnded();
     void reactivated();
     void rejoinTickingRequested(bool on);
     void linkChecksStopRequested();

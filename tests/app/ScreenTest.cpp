@@ -9,9 +9,9 @@
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
-#include "core/pages/TaglinePage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
+#include "sections/tagline/TaglinePage.h"
 #include "sim/SimulatedWorld.h"
 
 #include <QAccessible>
@@ -84,7 +84,7 @@ protected:
         case 2:
             return frm->PageSleep->focusOrder();
         default:
-            return frm->PageTagline->focusOrder();
+            return frm->page(3)->focusOrder();
         }
     }
 
@@ -113,6 +113,8 @@ protected:
         QTest::keyClick(focused != nullptr ? focused : frm.get(), key);
         return QApplication::focusWidget();
     }
+
+    tagline::TaglinePage& taglinePage() const { return *qobject_cast<tagline::TaglinePage*>(frm->page(3)); }
 
     std::vector<std::unique_ptr<QObject>> sections;
 };
@@ -218,8 +220,7 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
         {1, frm->PageKerchunk->ImagePulsanteKerchunk[3], frm->PageKerchunk->ImagePulsanteKerchunk[2],
          &state.KerchunkActive},
         {2, frm->PageSleep->ImagePulsanteOff[1], frm->PageSleep->ImagePulsanteOff[0], &state.SleepActive},
-        {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4],
-         &state.TaglineActive},
+        {3, taglinePage().ImagePulsanteName[5], taglinePage().ImagePulsanteName[4], &state.TaglineActive},
     };
     for (const Switch& s : switches) {
         SCOPED_TRACE(pageNames[s.page]);
@@ -281,9 +282,8 @@ TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
         ASSERT_NE(reading, nullptr);
         EXPECT_FALSE(reading->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(control).toStdString();
     }
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(frm->PageTagline->TxtLabelName[1])->text(QAccessible::Name),
-        QStringLiteral("Riga 1 del Name"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(taglinePage().TxtLabelName[1])->text(QAccessible::Name),
+              QStringLiteral("Riga 1 del Name"));
     EXPECT_EQ(
         QAccessible::queryAccessibleInterface(frm->PageRejoin->TextNomeConf[1])->text(QAccessible::Name),
         QStringLiteral("Minuti tra un controllo e l'altro"));

@@ -2,21 +2,21 @@
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
-#include "core/pages/TaglinePage.h"
+#include "sections/tagline/TaglinePage.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 using namespace pg;
 using namespace pg::core;
+using pg::tagline::TaglinePage;
 
 namespace {
 

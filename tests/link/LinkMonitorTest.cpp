@@ -4,7 +4,6 @@
 #include "core/pages/KerchunkPage.h"
 #include "core/pages/RejoinPage.h"
 #include "core/pages/SleepPage.h"
-#include "core/pages/TaglinePage.h"
 #include "host/HostError.h"
 #include "sim/SimulatedNodeDriver.h"
 #include "sim/SimulatedNodeServer.h"

@@ -116,7 +116,6 @@ bool RejoinEngine::carryOn(std::int32_t number)
     m_main.TimerRec.stop();
     if (host::isHostGone(number)) {
         journal(QStringLiteral("errore %1: il software EchoLink non risponde").arg(number));
-        m_main.TimerNP.stop();
         m_main.HostLost();
     } else {
         // Stopped first, so that no tick runs while the message is open.

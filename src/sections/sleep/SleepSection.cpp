@@ -620,7 +620,7 @@ void SleepSection::runStep()
             } else {
                 s.RejoinMinuteCount = 1;
                 m_main.requestRejoinTicking(true);
-                m_main.TimerNP.start();
+                m_main.announceSwitchOffEnded();
                 s.SleepHold = 0;
                 // Without the Rejoin hold nothing else would restart the daily clock watch.
                 if (s.RejoinRunning == 1) {

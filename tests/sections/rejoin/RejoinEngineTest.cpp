@@ -368,7 +368,6 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
         ASSERT_TRUE(startWith("*ITALINK*", c.period));
         node.dropLink();
         state.RejoinMinuteCount = 0;
-        program->TimerNP.start();
         node.injectFault(c.operation, c.number);
         tickAt(14, 21);
         switch (c.then) {
@@ -383,7 +382,6 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
             EXPECT_TRUE(messages.shown().isEmpty());
             EXPECT_TRUE(program->isHostLost());
             EXPECT_FALSE(program->TimerRec.isActive());
-            EXPECT_FALSE(program->TimerNP.isActive());
             EXPECT_TRUE(program->Timer5.isActive());
             break;
         case Then::Fatal:
