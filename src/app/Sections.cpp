@@ -29,7 +29,11 @@ std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngi
         sleep->showOn(*window);
     }
     installed.push_back(std::move(sleep));
-    installed.push_back(std::make_unique<tagline::TaglineSection>(mainEngine, *window->PageTagline));
+    auto taglineSection = std::make_unique<tagline::TaglineSection>(mainEngine);
+    if (window != nullptr) {
+        taglineSection->showOn(*window);
+    }
+    installed.push_back(std::move(taglineSection));
     return installed;
 }
 

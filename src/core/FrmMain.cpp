@@ -6,10 +6,10 @@
 #include "core/ChangeMarks.h"
 #include "core/ClockDisplay.h"
 #include "core/Logo.h"
+#include "core/SectionPage.h"
 #include "core/Start.h"
 #include "core/Timers.h"
 #include "core/pages/PageParts.h"
-#include "core/pages/TaglinePage.h"
 #include "text/TextRules.h"
 
 #include <QAction>
@@ -202,8 +202,6 @@ void FrmMain::buildWindow()
     for (int i = 0; i < MainState::pageCount; ++i) {
         SSTab1->addTab(new QWidget, QString());
     }
-    PageTagline = new TaglinePage;
-    setPage(3, PageTagline);
 
     // Notice lines and lamps.
     for (int i : {3, 5}) {

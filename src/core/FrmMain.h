@@ -20,7 +20,6 @@ class ImageButton;
 namespace pg::core {
 
 class SectionPage;
-class TaglinePage;
 
 // The program's working window: lamps, station panel, clock, the four section pages, the menu.
 // It shows the main engine's state and turns the menu and the close box into calls on the engine;
@@ -53,7 +52,6 @@ public:
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
 
-    TaglinePage* PageTagline = nullptr;
 
     static constexpr int menuButtonWidth = 124;
 

@@ -22,7 +22,6 @@ namespace pg::core {
 namespace {
 
 constexpr int timer5Ms = 5000;
-constexpr int timerNPMs = 60000;
 
 QString exitLine(ProgramEnd reason, const QString& why)
 {
@@ -42,10 +41,7 @@ MainEngine::MainEngine(Services& services_, SharedState& state_, QObject* parent
     setObjectName(QStringLiteral("MainEngine"));
     host::Clock& clock = services.clock;
     setUpTimer(Timer5, QStringLiteral("Timer5"), timer5Ms, true, clock);
-    setUpTimer(TimerNP, QStringLiteral("TimerNP"), timerNPMs, false, clock);
     connect(&Timer5, &QTimer::timeout, this, &MainEngine::Timer5_Timer);
-    connect(this, &MainEngine::nameCyclingRequested, this,
-            [this](bool on) { on ? TimerNP.start() : TimerNP.stop(); });
 }
 
 MainEngine::~MainEngine()
@@ -57,7 +53,7 @@ MainEngine::~MainEngine()
 
 std::vector<QTimer*> MainEngine::timers()
 {
-    return {&Timer5, &TimerNP};
+    return {&Timer5};
 }
 
 void MainEngine::typeCaption(const std::function<void(const QString&)>& show,
@@ -370,9 +366,6 @@ void MainEngine::HostLost()
         QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
                        "terminato tra 5 secondi"));
     state.SectionsEnabled = 0;
-    for (QTimer* timer : {&TimerNP}) {
-        timer->stop();
-    }
     for (int field = 0; field < 3; ++field) {
         panel.setStation(field, QStringLiteral("-"));
     }

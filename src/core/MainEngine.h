@@ -99,14 +99,14 @@ public:
     // The Sleep sequence puts the link to sleep and the Rejoin section wakes it up again; the
     // sections that pause or resume with it follow these.
     void announceSwitchOff() { emit switchOffStarted(); }
+    // The sequence is over and the node program was left open: what it paused goes on.
+    void announceSwitchOffEnded() { emit switchOffEnded(); }
     void announceReactivation() { emit reactivated(); }
     // The Sleep sequence, the exit and a refused station hold the Rejoin checks (false), or the
     // Sleep sequence lets them run on, only watching for the reactivation time (true); the
     // sequence stops the periodic link check before it closes the node program.
     void requestRejoinTicking(bool on) { emit rejoinTickingRequested(on); }
     void requestLinkChecksStopped() { emit linkChecksStopRequested(); }
-    // The Sleep sequence that leaves EchoLink open lets the Name cycling run on at its end.
-    void requestNameCycling(bool on) { emit nameCyclingRequested(on); }
 
     // Shows or hides a lamp (0 "RX EchoLink" … 6 "Busy").
     void setLamp(int lamp, bool on) { panel.setLamp(lamp, on); }
@@ -125,7 +125,6 @@ public:
     std::unique_ptr<host::StationSettings> SettingsWriter;
 
     QTimer Timer5;
-    QTimer TimerNP;
 
     static constexpr std::int32_t pathNotFound = 76;
     static constexpr std::int32_t unexpectedError = 51;
@@ -139,10 +138,10 @@ signals:
     // periodic check may run meanwhile.
     void stationRefused();
     void switchOffStarted();
+    void switchOffEnded();
     void reactivated();
     void rejoinTickingRequested(bool on);
     void linkChecksStopRequested();
-    void nameCyclingRequested(bool on);
 
 private:
     void loadAll();

@@ -6,12 +6,12 @@
 #include "core/MessageDialog.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
-#include "core/pages/TaglinePage.h"
 #include "sections/kerchunk/KerchunkPage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
 #include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
+#include "sections/tagline/TaglinePage.h"
 #include "sim/SimulatedWorld.h"
 
 #include <QAccessible>
@@ -93,7 +93,7 @@ protected:
         case 2:
             return sleepPage()->focusOrder();
         default:
-            return frm->PageTagline->focusOrder();
+            return frm->page(3)->focusOrder();
         }
     }
 
@@ -122,6 +122,8 @@ protected:
         QTest::keyClick(focused != nullptr ? focused : frm.get(), key);
         return QApplication::focusWidget();
     }
+
+    tagline::TaglinePage& taglinePage() const { return *qobject_cast<tagline::TaglinePage*>(frm->page(3)); }
 
     std::vector<std::unique_ptr<QObject>> sections;
 };
@@ -227,8 +229,7 @@ TEST_F(ScreenTest, EnterAndSpaceOpenAPageAndItsFirstInputTakesTheFocus)
         {1, kerchunkPage().ImagePulsanteKerchunk[3], kerchunkPage().ImagePulsanteKerchunk[2],
          &state.KerchunkActive},
         {2, sleepPage()->ImagePulsanteOff[1], sleepPage()->ImagePulsanteOff[0], &state.SleepActive},
-        {3, frm->PageTagline->ImagePulsanteName[5], frm->PageTagline->ImagePulsanteName[4],
-         &state.TaglineActive},
+        {3, taglinePage().ImagePulsanteName[5], taglinePage().ImagePulsanteName[4], &state.TaglineActive},
     };
     for (const Switch& s : switches) {
         SCOPED_TRACE(pageNames[s.page]);
@@ -290,9 +291,8 @@ TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
         ASSERT_NE(reading, nullptr);
         EXPECT_FALSE(reading->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(control).toStdString();
     }
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(frm->PageTagline->TxtLabelName[1])->text(QAccessible::Name),
-        QStringLiteral("Riga 1 del Name"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(taglinePage().TxtLabelName[1])->text(QAccessible::Name),
+              QStringLiteral("Riga 1 del Name"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(
                   qobject_cast<rejoin::RejoinPage*>(frm->page(0))->TextNomeConf[1])
                   ->text(QAccessible::Name),

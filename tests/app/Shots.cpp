@@ -13,12 +13,12 @@
 #include "core/SharedState.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
-#include "core/pages/TaglinePage.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
 #include "sections/kerchunk/KerchunkPage.h"
 #include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
+#include "sections/tagline/TaglinePage.h"
 #include "sim/SimulatedHost.h"
 #include "sim/SimulatedNode.h"
 #include "sim/SimulatedNodeDriver.h"
@@ -355,7 +355,7 @@ int main(int argc, char* argv[])
     shot(QStringLiteral("page-sleep-saved"));
 
     // Tagline.
-    core::TaglinePage& tagline = *frm.PageTagline;
+    tagline::TaglinePage& tagline = *qobject_cast<tagline::TaglinePage*>(frm.page(3));
     frm.ImagePulsanteMain_Click(3);
     for (int line = 1; line <= 6; ++line) {
         type(tagline.TxtLabelName[std::size_t(line)], QString());

@@ -1,16 +1,15 @@
 #include "controls/ImageButton.h"
-#include "core/pages/TaglinePage.h"
 #include "sections/kerchunk/KerchunkPage.h"
 #include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
+#include "sections/tagline/TaglinePage.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -20,6 +19,7 @@ using namespace pg::core;
 using pg::kerchunk::KerchunkPage;
 using pg::rejoin::RejoinPage;
 using pg::sections::sleep::SleepPage;
+using pg::tagline::TaglinePage;
 
 namespace {
 

@@ -613,7 +613,7 @@ void SleepEngine::runStep()
             } else {
                 s.RejoinMinuteCount = 1;
                 m_main.requestRejoinTicking(true);
-                m_main.requestNameCycling(true);
+                m_main.announceSwitchOffEnded();
                 s.SleepHold = 0;
                 // Without the Rejoin hold nothing else would restart the daily clock watch.
                 if (s.RejoinRunning == 1) {

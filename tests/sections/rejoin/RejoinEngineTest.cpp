@@ -363,7 +363,6 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
         ASSERT_TRUE(startWith("*ITALINK*", c.period));
         node.dropLink();
         state.RejoinMinuteCount = 0;
-        program->TimerNP.start();
         node.injectFault(c.operation, c.number);
         tickAt(14, 21);
         switch (c.then) {
@@ -378,7 +377,6 @@ TEST_F(RejoinEngineTest, ErrorsOfTheTick)
             EXPECT_TRUE(messages.shown().isEmpty());
             EXPECT_TRUE(program->isHostLost());
             EXPECT_FALSE(timerRecActive());
-            EXPECT_FALSE(program->TimerNP.isActive());
             EXPECT_TRUE(program->Timer5.isActive());
             break;
         case Then::Fatal:

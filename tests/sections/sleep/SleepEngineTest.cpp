@@ -290,6 +290,11 @@ TEST_F(SleepEngineTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
     ASSERT_TRUE(engine().TimerOff2.isActive());
     EXPECT_EQ(designInterval(engine().TimerOff2), 15000);
 
+    int switchOffEnds = 0;
+    QObject watching;
+    QObject::connect(program.get(), &core::MainEngine::switchOffEnded, &watching,
+                     [&switchOffEnds] { ++switchOffEnds; });
+
     const QStringList steps = runSequence();
     // Step 1 after 15 s, then 5 s apart, steps 4 and 5 in step 3's tick... here: voice, host open.
     EXPECT_EQ(steps,
@@ -304,7 +309,7 @@ TEST_F(SleepEngineTest, HostLeftOpenWithRejoinOffWaitsForTheReactivation)
     EXPECT_EQ(state.RejoinRunning, 0);
     EXPECT_EQ(state.SleepHold, 0);
     EXPECT_TRUE(rejoinTicking);
-    EXPECT_TRUE(program->TimerNP.isActive());
+    EXPECT_EQ(switchOffEnds, 1) << "the Name cycling goes on";
     EXPECT_FALSE(engine().TimerOff1.isActive());
     EXPECT_EQ(program->panel.status(core::MainState::StatusLine::NextCheck),
               QStringLiteral(

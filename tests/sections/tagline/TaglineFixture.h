@@ -1,37 +1,40 @@
 #pragma once
 
-#include "MainWindowFixture.h"
-#include "controls/ImageButton.h"
-#include "core/ChangeMarks.h"
-#include "core/pages/TaglinePage.h"
+#include "ProgramFixture.h"
 #include "sections/tagline/TaglineSection.h"
 
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace pg::test {
 
-// The main window with the Tagline section on the simulated node, whose Name is "Link di prova".
-class TaglineFixture : public MainWindowFixture
+// The Tagline section on the simulated node, whose Name is "Link di prova": on the program alone
+// (TaglineEngineFixture) or with the main window (TaglinePageFixture).
+template <typename Program> class TaglineFixtureOn : public Program
 {
 protected:
-    void SetUp() override { putVoiceFile(); }
+    void SetUp() override { this->putVoiceFile(); }
 
     void installSections() override
     {
-        section = std::make_unique<tagline::TaglineSection>(*program, *frm->PageTagline);
+        section = std::make_unique<tagline::TaglineSection>(*this->program);
+        showPage();
         if (beforeTaglineLoading) {
-            auto load = program->hooks.loadTaglineSettings;
-            program->hooks.loadTaglineSettings = [this, load] {
+            auto load = this->program->hooks.loadTaglineSettings;
+            this->program->hooks.loadTaglineSettings = [this, load] {
                 beforeTaglineLoading();
                 load();
             };
         }
     }
+    // The window's part: the page put in its place, the page opened, the window closed.
+    virtual void showPage() {}
+    virtual void openPage() {}
+    virtual void closeWindow() {}
 
-    QString dataPath(const char* name) const { return dataDir.filePath(QString::fromLatin1(name)); }
+    QString dataPath(const char* name) const { return this->dataDir.filePath(QString::fromLatin1(name)); }
 
     void putData(const char* name, const QByteArray& bytes)
     {
@@ -51,14 +54,14 @@ protected:
         putData("opz.dat", on ? "0\r\n0\r\n1\r\n0\r\n" : "0\r\n0\r\n0\r\n0\r\n");
     }
 
-    // Starts with the link connected and shows the Tagline page, as a person opens it.
+    // Starts with the link connected and the Tagline page in front, as a person opens it.
     bool startConnected()
     {
-        node.stationConnects("*TEST*");
-        if (!startProgram()) {
+        this->node.stationConnects("*TEST*");
+        if (!this->startProgram()) {
             return false;
         }
-        frm->OpenSection(3);
+        openPage();
         return true;
     }
 
@@ -74,28 +77,27 @@ protected:
     void closeProgram()
     {
         section.reset();
-        linkMonitor.reset();
-        frm.reset();
-        program.reset();
+        this->linkMonitor.reset();
+        closeWindow();
+        this->program.reset();
     }
 
-    core::TaglinePage& page() const { return *frm->PageTagline; }
-    QLineEdit* line(int n) const { return page().TxtLabelName[std::size_t(n)]; }
-    controls::ImageButton* button(int n) const { return page().ImagePulsanteName[std::size_t(n)]; }
-    bool saveFrameRed() const { return button(0)->frameColor() == QColor(255, 0, 0); }
-
-    // Types the six lines and the period into the page, as a person does.
-    void type(const QStringList& lines, const QString& period)
+    tagline::TaglineEngine& engine() const { return section->engine(); }
+    const tagline::TaglineState& taglineState() const { return section->state(); }
+    QStringList lineTexts() const
     {
-        for (int n = 1; n <= 6; ++n) {
-            line(n)->setText(n <= lines.size() ? lines.at(n - 1) : QString());
+        QStringList out;
+        for (int n = 1; n <= tagline::lineCount; ++n) {
+            out.append(taglineState().lineText(n));
         }
-        page().TxtMinName->setText(period);
+        return out;
     }
-    void save() { button(0)->click(); }
+    QStringList storedLines() const
+    {
+        return QStringList(taglineState().TaglineLines.begin(), taglineState().TaglineLines.end());
+    }
 
-    QString stationName() const { return QString::fromStdString(node.state().name); }
-    QString shownName() const { return label(QStringLiteral("LblLink_1"))->text(); }
+    QString stationName() const { return QString::fromStdString(this->node.state().name); }
 
     static QString fatal(const char* number, const char* procedure)
     {
@@ -104,8 +106,37 @@ protected:
                QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ");
     }
 
+    static QStringList six(std::initializer_list<const char16_t*> texts)
+    {
+        QStringList out;
+        for (const char16_t* t : texts) {
+            out.append(QString::fromUtf16(t));
+        }
+        while (out.size() < 6) {
+            out.append(QString());
+        }
+        return out;
+    }
+
     std::function<void()> beforeTaglineLoading;
     std::unique_ptr<tagline::TaglineSection> section;
+};
+
+// The section without a window: what a person does reaches the engine directly.
+class TaglineEngineFixture : public TaglineFixtureOn<ProgramFixture>
+{
+protected:
+    // Types the six lines and the period, as the page hands them on.
+    void type(const QStringList& lines, const QString& period)
+    {
+        for (int n = 1; n <= 6; ++n) {
+            engine().lineEdited(n, n <= lines.size() ? lines.at(n - 1) : QString());
+        }
+        engine().periodEdited(period);
+    }
+    void click(int button) { engine().ImagePulsanteName_Click(button); }
+    void save() { click(tagline::TaglineEngine::buttonSave); }
+    QString shownName() const { return program->panel.station(1); }
 };
 
 } // namespace pg::test

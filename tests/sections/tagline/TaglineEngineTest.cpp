@@ -6,52 +6,15 @@
 #include <QFileInfo>
 
 using namespace pg;
-using core::FrmMain;
 using core::ProgramEnd;
 
 namespace {
 
-class TaglineSectionTest : public test::TaglineFixture
-{
-protected:
-    QStringList lineTexts() const
-    {
-        QStringList out;
-        for (int n = 1; n <= 6; ++n) {
-            out.append(line(n)->text());
-        }
-        return out;
-    }
-    QStringList storedLines() const
-    {
-        return QStringList(section->settings().TaglineLines.begin(), section->settings().TaglineLines.end());
-    }
-    bool anyInputMarked() const
-    {
-        for (int n = 1; n <= 6; ++n) {
-            if (core::isMarkedChanged(line(n))) {
-                return true;
-            }
-        }
-        return core::isMarkedChanged(page().TxtMinName);
-    }
-};
-
-QStringList six(std::initializer_list<const char16_t*> texts)
-{
-    QStringList out;
-    for (const char16_t* t : texts) {
-        out.append(QString::fromUtf16(t));
-    }
-    while (out.size() < 6) {
-        out.append(QString());
-    }
-    return out;
-}
+using TaglineEngineTest = test::TaglineEngineFixture;
 
 } // namespace
 
-TEST_F(TaglineSectionTest, AMissingOrEmptyFileIsMadeFromTheStationsCurrentName)
+TEST_F(TaglineEngineTest, AMissingOrEmptyFileIsMadeFromTheStationsCurrentName)
 {
     for (bool missing : {true, false}) {
         SCOPED_TRACE(missing ? "missing" : "empty");
@@ -61,24 +24,22 @@ TEST_F(TaglineSectionTest, AMissingOrEmptyFileIsMadeFromTheStationsCurrentName)
         }
         ASSERT_TRUE(startConnected());
         EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nLink di prova\r\n"));
-        EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
+        EXPECT_EQ(taglineState().periodText(), QStringLiteral("3"));
         EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
         EXPECT_EQ(storedLines(), six({u"Link di prova"}));
-        EXPECT_EQ(section->settings().TaglinePeriod, 3);
-        EXPECT_TRUE(program->TimerNP.isActive());
+        EXPECT_EQ(taglineState().TaglinePeriod, 3);
+        EXPECT_TRUE(engine().TimerNP.isActive());
         EXPECT_EQ(state.TaglineMinuteCount, 0);
         EXPECT_TRUE(messages.shown().isEmpty());
-        EXPECT_FALSE(anyInputMarked());
-        EXPECT_FALSE(saveFrameRed());
         closeProgram();
     }
 }
 
-TEST_F(TaglineSectionTest, LoadingDropsBlankLinesAndTrailingBlanksAndCutsLongLines)
+TEST_F(TaglineEngineTest, LoadingDropsBlankLinesAndTrailingBlanksAndCutsLongLines)
 {
     ASSERT_TRUE(startWith("5\r\nUno   \r\n\r\n   \r\nCitt\xE0 10\xB0\r\n123456789012345678901234567890\r\n"));
-    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("5"));
-    EXPECT_EQ(section->settings().TaglinePeriod, 5);
+    EXPECT_EQ(taglineState().periodText(), QStringLiteral("5"));
+    EXPECT_EQ(taglineState().TaglinePeriod, 5);
     EXPECT_EQ(lineTexts(), six({u"Uno", u"Citt\u00E0 10\u00B0", u"12345678901234567890123"}));
     EXPECT_EQ(storedLines(), lineTexts());
     EXPECT_EQ(dataBytes("ponte_tl.dat"),
@@ -86,14 +47,14 @@ TEST_F(TaglineSectionTest, LoadingDropsBlankLinesAndTrailingBlanksAndCutsLongLin
         << "loading does not rewrite the file";
 }
 
-TEST_F(TaglineSectionTest, APeriodBelowOneMinuteLoadsAsThree)
+TEST_F(TaglineEngineTest, APeriodBelowOneMinuteLoadsAsThree)
 {
     ASSERT_TRUE(startWith("0\r\nUno\r\n"));
-    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
-    EXPECT_EQ(section->settings().TaglinePeriod, 3);
+    EXPECT_EQ(taglineState().periodText(), QStringLiteral("3"));
+    EXPECT_EQ(taglineState().TaglinePeriod, 3);
 }
 
-TEST_F(TaglineSectionTest, EveryValueReplacedAtTheStartIsJournaled)
+TEST_F(TaglineEngineTest, EveryValueReplacedAtTheStartIsJournaled)
 {
     struct Case
     {
@@ -123,27 +84,26 @@ TEST_F(TaglineSectionTest, EveryValueReplacedAtTheStartIsJournaled)
         const qsizetype seen = journalFrom(QStringLiteral("ponte_tl.dat")).size();
         ASSERT_TRUE(startWith(c.file));
         EXPECT_EQ(journalFrom(QStringLiteral("ponte_tl.dat")).mid(seen), c.journaled);
-        EXPECT_EQ(section->settings().TaglinePeriod, c.period);
-        EXPECT_EQ(page().TxtMinName->text(), QString::number(c.period));
+        EXPECT_EQ(taglineState().TaglinePeriod, c.period);
+        EXPECT_EQ(taglineState().periodText(), QString::number(c.period));
         closeProgram();
     }
 }
 
 // Only a period below one minute is replaced: a longer one than the input's two digits is kept,
 // shown whole, and kept by the next save.
-TEST_F(TaglineSectionTest, APeriodLongerThanTheInputHoldsIsKept)
+TEST_F(TaglineEngineTest, APeriodLongerThanTheInputHoldsIsKept)
 {
     ASSERT_TRUE(startWith("150\r\nUno\r\nDue\r\n"));
-    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("150"));
-    EXPECT_GE(page().TxtMinName->width(),
-              page().TxtMinName->fontMetrics().horizontalAdvance(QStringLiteral("150")));
+    EXPECT_EQ(taglineState().periodText(), QStringLiteral("150"));
+    EXPECT_EQ(taglineState().periodLength(), 3);
     save();
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("150\r\nUno\r\nDue\r\n\r\n\r\n\r\n\r\n"));
-    EXPECT_EQ(section->settings().TaglinePeriod, 150);
+    EXPECT_EQ(taglineState().TaglinePeriod, 150);
 }
 
-TEST_F(TaglineSectionTest, ADamagedFileIsKeptAsBakAndReplacedByTheDefaultFile)
+TEST_F(TaglineEngineTest, ADamagedFileIsKeptAsBakAndReplacedByTheDefaultFile)
 {
     const QByteArray damaged[] = {"1\r\nA\r\nB\r\nC\r\n\r\nD\r\nE\r\nF\r\nG\r\n", // seven names
                                   QByteArray("2\r\nUno\x00\x01\r\n", 11)};
@@ -161,12 +121,12 @@ TEST_F(TaglineSectionTest, ADamagedFileIsKeptAsBakAndReplacedByTheDefaultFile)
         EXPECT_EQ(dataBytes("ponte_tl.dat.bak"), file);
         EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nLink di prova\r\n"));
         EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
-        EXPECT_TRUE(program->TimerNP.isActive());
+        EXPECT_TRUE(engine().TimerNP.isActive());
         closeProgram();
     }
 }
 
-TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
+TEST_F(TaglineEngineTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
 {
     struct Case
     {
@@ -208,7 +168,7 @@ TEST_F(TaglineSectionTest, AHostFailingWhileTheDefaultFileIsMadeWritesNothing)
     EXPECT_FALSE(QFile::exists(dataPath("ponte_tl.dat")));
 }
 
-TEST_F(TaglineSectionTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
+TEST_F(TaglineEngineTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
 {
     ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_tl.dat")));
     putTaglineSwitch(true);
@@ -218,45 +178,36 @@ TEST_F(TaglineSectionTest, AFileThatCannotBeReadIsReportedAndLeftInPlace)
         QStringLiteral("\r\nIl file ponte_tl.dat non può essere letto (")));
     EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
     EXPECT_TRUE(QFileInfo(dataPath("ponte_tl.dat")).isDir());
-    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("3"));
+    EXPECT_EQ(taglineState().periodText(), QStringLiteral("3"));
     EXPECT_EQ(lineTexts(), six({u"Link di prova"}));
-    EXPECT_TRUE(program->TimerNP.isActive());
+    EXPECT_TRUE(engine().TimerNP.isActive());
 }
 
-TEST_F(TaglineSectionTest, TheSwitchIsRestoredFromTheOptionsAndSavesThemWhenClicked)
+TEST_F(TaglineEngineTest, TheSwitchIsRestoredFromTheOptionsAndSavesThemWhenClicked)
 {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "stored on" : "stored off");
         ASSERT_TRUE(startWith("2\r\nUno\r\n", on));
         const auto check = [this](bool expectOn) {
             EXPECT_EQ(state.TaglineActive, expectOn ? 1 : 0);
-            EXPECT_EQ(button(5)->isHidden(), !expectOn);
-            EXPECT_EQ(button(4)->isHidden(), expectOn);
-            EXPECT_EQ(button(0)->isHidden(), !expectOn);
-            const controls::ImageButton* shown = expectOn ? button(5) : button(4);
-            EXPECT_EQ(shown->captionLabel()->text(), expectOn ? QStringLiteral("Disattiva questa sezione")
-                                                              : QStringLiteral("Attiva questa sezione"));
-            EXPECT_EQ(button(0)->captionLabel()->text(), QStringLiteral("Salva"));
-            EXPECT_EQ(page().TxtMinName->isEnabled(), expectOn);
-            for (int n = 1; n <= 6; ++n) {
-                EXPECT_EQ(line(n)->isEnabled(), expectOn) << n;
-            }
-            for (QLabel* label : page().LabelName) {
-                EXPECT_EQ(label->isEnabled(), expectOn) << label->objectName().toStdString();
-            }
+            EXPECT_EQ(taglineState().switchOn(), expectOn);
+            EXPECT_EQ(taglineState().saveShown(), expectOn);
+            EXPECT_EQ(taglineState().periodInputEnabled(), expectOn);
+            EXPECT_EQ(taglineState().lineInputsEnabled(), expectOn);
+            EXPECT_EQ(taglineState().captionsEnabled(), expectOn);
             EXPECT_EQ(dataBytes("opz.dat"),
                       expectOn ? QByteArray("0\r\n0\r\n1\r\n0\r\n") : QByteArray("0\r\n0\r\n0\r\n0\r\n"));
         };
         check(on);
-        (on ? button(5) : button(4))->click();
+        click(on ? tagline::TaglineEngine::buttonDeactivate : tagline::TaglineEngine::buttonActivate);
         check(!on);
-        EXPECT_TRUE(program->TimerNP.isActive()) << "the switch does not stop the Name cycling's timer";
+        EXPECT_TRUE(engine().TimerNP.isActive()) << "the switch does not stop the Name cycling's timer";
         EXPECT_EQ(stationName(), QStringLiteral("Link di prova")) << "no Name is put back";
         closeProgram();
     }
 }
 
-TEST_F(TaglineSectionTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
+TEST_F(TaglineEngineTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
 {
     struct Case
     {
@@ -299,37 +250,34 @@ TEST_F(TaglineSectionTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
         EXPECT_EQ(messages.shown()[0].MsgTitle, QStringLiteral("Sezione Ponte_Tag"));
         EXPECT_EQ(messages.shown()[0].MsgKind, core::MessageCall::kindNotice);
         EXPECT_EQ(messages.shown()[0].MsgButtons, core::MessageCall::buttonsOk);
-        EXPECT_EQ(page().TxtMinName->text(), QString::fromLatin1(c.periodAfter));
+        EXPECT_EQ(taglineState().periodText(), QString::fromLatin1(c.periodAfter));
         EXPECT_EQ(dataBytes("ponte_tl.dat"), file);
         EXPECT_EQ(storedLines(), six({u"Uno", u"Due"}));
-        EXPECT_EQ(section->settings().TaglinePeriod, 2);
-        EXPECT_TRUE(saveFrameRed());
-        EXPECT_TRUE(anyInputMarked());
+        EXPECT_EQ(taglineState().TaglinePeriod, 2);
     }
 }
 
-TEST_F(TaglineSectionTest, ASaveWritesTheWholeFileAsTypedAndTheNextStartCompactsIt)
+TEST_F(TaglineEngineTest, ASaveWritesTheWholeFileAsTypedAndTheNextStartCompactsIt)
 {
     ASSERT_TRUE(startWith("2\r\nUno\r\nDue\r\n"));
     // The accent of line 3 is typed as a separate mark; the person sees "à".
     type(six({u"Primo  ", u"", u"Citta\u0300 10\u00B0", u"", u"\"Q\" [x]"}), QStringLiteral("7"));
-    EXPECT_TRUE(saveFrameRed());
     save();
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(dataBytes("ponte_tl.dat"),
               QByteArray("7\r\nPrimo  \r\n\r\nCitt\xE0 10\xB0\r\n\r\n\"Q\" [x]\r\n\r\n"));
     EXPECT_EQ(storedLines(), six({u"Primo  ", u"", u"Citt\u00E0 10\u00B0", u"", u"\"Q\" [x]"}));
-    EXPECT_EQ(section->settings().TaglinePeriod, 7);
-    EXPECT_FALSE(saveFrameRed());
-    EXPECT_FALSE(anyInputMarked());
+    EXPECT_EQ(taglineState().TaglinePeriod, 7);
+    EXPECT_EQ(lineTexts(), six({u"Primo  ", u"", u"Citt\u00E0 10\u00B0", u"", u"\"Q\" [x]"}))
+        << "the inputs hold the lines as stored";
 
     closeProgram();
     ASSERT_TRUE(startConnected());
     EXPECT_EQ(lineTexts(), six({u"Primo", u"Citt\u00E0 10\u00B0", u"\"Q\" [x]"}));
-    EXPECT_EQ(page().TxtMinName->text(), QStringLiteral("7"));
+    EXPECT_EQ(taglineState().periodText(), QStringLiteral("7"));
 }
 
-TEST_F(TaglineSectionTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)
+TEST_F(TaglineEngineTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)
 {
     ASSERT_TRUE(QDir(dataDir.path()).mkdir(QStringLiteral("ponte_tl.dat")));
     putTaglineSwitch(true);
@@ -340,33 +288,15 @@ TEST_F(TaglineSectionTest, ASaveThatCannotWriteTheFileSaysSoAndKeepsTheMarks)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].MsgBody.startsWith(
         QStringLiteral("\r\nImpossibile salvare il file ponte_tl.dat: ")));
-    EXPECT_TRUE(saveFrameRed());
-    EXPECT_TRUE(anyInputMarked());
     EXPECT_EQ(storedLines(), six({u"Link di prova"}));
-    EXPECT_EQ(section->settings().TaglinePeriod, 3);
+    EXPECT_EQ(taglineState().TaglinePeriod, 3);
 }
 
-TEST_F(TaglineSectionTest, AnEditedInputIsMarkedUntilTheSave)
-{
-    ASSERT_TRUE(startWith("2\r\nUno\r\n"));
-    EXPECT_FALSE(anyInputMarked()) << "the start-up leaves no mark";
-    EXPECT_FALSE(saveFrameRed());
-    line(4)->setText(QStringLiteral("Quattro"));
-    EXPECT_TRUE(core::isMarkedChanged(line(4)));
-    EXPECT_FALSE(core::isMarkedChanged(line(1)));
-    EXPECT_TRUE(saveFrameRed());
-    page().TxtMinName->setText(QStringLiteral("9"));
-    EXPECT_TRUE(core::isMarkedChanged(page().TxtMinName));
-    save();
-    EXPECT_FALSE(anyInputMarked());
-    EXPECT_FALSE(saveFrameRed());
-}
-
-TEST_F(TaglineSectionTest, ALongStationNameIsKeptWholeInTheDefaultFileAndCutInTheInput)
+TEST_F(TaglineEngineTest, ALongStationNameIsKeptWholeInTheDefaultFileAndCutInTheInput)
 {
     node.setName("Ponte radio della collina nord");
     ASSERT_TRUE(startConnected());
     EXPECT_EQ(dataBytes("ponte_tl.dat"), QByteArray("3\r\nPonte radio della collina nord\r\n"));
-    EXPECT_EQ(line(1)->text(), QStringLiteral("Ponte radio della colli"));
+    EXPECT_EQ(taglineState().lineText(1), QStringLiteral("Ponte radio della colli"));
     EXPECT_EQ(storedLines(), six({u"Ponte radio della colli"}));
 }

@@ -8,7 +8,7 @@ using core::ProgramEnd;
 
 namespace {
 
-class NameCyclerTest : public test::TaglineFixture
+class NameCyclingTest : public test::TaglineEngineFixture
 {
 protected:
     // Starts with this file and the section on, then connects the link.
@@ -16,7 +16,7 @@ protected:
     {
         ASSERT_TRUE(startWith(taglineFile));
         ASSERT_EQ(state.SectionsEnabled, 1);
-        ASSERT_TRUE(program->TimerNP.isActive());
+        ASSERT_TRUE(engine().TimerNP.isActive());
         ASSERT_EQ(state.TaglineMinuteCount, 0);
     }
 
@@ -25,7 +25,7 @@ protected:
     {
         QStringList names;
         for (int i = 0; i < n; ++i) {
-            section->engine().TimerNP_Timer();
+            engine().TimerNP_Timer();
             names.append(stationName());
         }
         return names;
@@ -34,14 +34,14 @@ protected:
 
 } // namespace
 
-TEST_F(NameCyclerTest, PeriodThreeWithTwoLinesChangesAtThreeSixAndNineMinutes)
+TEST_F(NameCyclingTest, PeriodThreeWithTwoLinesChangesAtThreeSixAndNineMinutes)
 {
     startCycling("3\r\nPrimo\r\nSecondo\r\n");
     QStringList shown;
     QStringList names;
     for (int minute = 1; minute <= 9; ++minute) {
         node.setName(("Letto " + std::to_string(minute)).c_str()); // what the node reports at this minute
-        section->engine().TimerNP_Timer();
+        engine().TimerNP_Timer();
         names.append(stationName());
         shown.append(shownName());
     }
@@ -49,12 +49,12 @@ TEST_F(NameCyclerTest, PeriodThreeWithTwoLinesChangesAtThreeSixAndNineMinutes)
               (QStringList{QStringLiteral("Letto 1"), QStringLiteral("Letto 2"), QStringLiteral("Primo"),
                            QStringLiteral("Letto 4"), QStringLiteral("Letto 5"), QStringLiteral("Secondo"),
                            QStringLiteral("Letto 7"), QStringLiteral("Letto 8"), QStringLiteral("Primo")}));
-    EXPECT_EQ(shown, names) << "the Name label follows what the node reports, after each change too";
+    EXPECT_EQ(shown, names) << "the Name shown follows what the node reports, after each change too";
     EXPECT_EQ(state.TaglineMinuteCount, 0);
-    EXPECT_EQ(section->settings().TaglineIndex, 1);
+    EXPECT_EQ(taglineState().TaglineIndex, 1);
 }
 
-TEST_F(NameCyclerTest, AnEmptyLineBetweenFilledOnesIsSkipped)
+TEST_F(NameCyclingTest, AnEmptyLineBetweenFilledOnesIsSkipped)
 {
     startCycling("1\r\nUno\r\n");
     type({QStringLiteral("Uno"), QString(), QStringLiteral("Tre")}, QStringLiteral("1"));
@@ -64,7 +64,7 @@ TEST_F(NameCyclerTest, AnEmptyLineBetweenFilledOnesIsSkipped)
                                               QStringLiteral("Uno"), QStringLiteral("Tre")}));
 }
 
-TEST_F(NameCyclerTest, PeriodOneChangesOnEveryTickAndTheLineIsSentAsHeld)
+TEST_F(NameCyclingTest, PeriodOneChangesOnEveryTickAndTheLineIsSentAsHeld)
 {
     startCycling("1\r\nA\r\nB\r\nC\r\n");
     type({QStringLiteral("A  "), QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral("1"));
@@ -73,29 +73,29 @@ TEST_F(NameCyclerTest, PeriodOneChangesOnEveryTickAndTheLineIsSentAsHeld)
                                               QStringLiteral("A  ")}));
 }
 
-TEST_F(NameCyclerTest, NothingCountsWhileTheLinkIsDownAndCountingRestartsFromZero)
+TEST_F(NameCyclingTest, NothingCountsWhileTheLinkIsDownAndCountingRestartsFromZero)
 {
     startCycling("2\r\nPrimo\r\nSecondo\r\n");
     namesOverTicks(1);
     EXPECT_EQ(state.TaglineMinuteCount, 1);
 
     node.dropLink();
-    EXPECT_FALSE(program->TimerNP.isActive());
+    EXPECT_FALSE(engine().TimerNP.isActive());
     EXPECT_EQ(state.TaglineMinuteCount, 0);
     node.setName("Cambiato a mano");
     // Ticks that still arrive while the link is down change and count nothing.
     EXPECT_EQ(namesOverTicks(5), QStringList(5, QStringLiteral("Cambiato a mano")));
     EXPECT_EQ(state.TaglineMinuteCount, 0);
     EXPECT_NE(shownName(), QStringLiteral("Cambiato a mano")) << "an inactive tick reads nothing";
-    EXPECT_EQ(section->settings().TaglineIndex, 0);
+    EXPECT_EQ(taglineState().TaglineIndex, 0);
 
     node.stationConnects("*TEST*");
-    EXPECT_TRUE(program->TimerNP.isActive());
+    EXPECT_TRUE(engine().TimerNP.isActive());
     EXPECT_EQ(state.TaglineMinuteCount, 0);
     EXPECT_EQ(namesOverTicks(2), (QStringList{QStringLiteral("Cambiato a mano"), QStringLiteral("Primo")}));
 }
 
-TEST_F(NameCyclerTest, WithNoFilledLineTheTicksCountAndShowTheNameButChangeNothing)
+TEST_F(NameCyclingTest, WithNoFilledLineTheTicksCountAndShowTheNameButChangeNothing)
 {
     startCycling("2\r\n\r\n   \r\n");
     node.setName("Dal nodo");
@@ -106,20 +106,20 @@ TEST_F(NameCyclerTest, WithNoFilledLineTheTicksCountAndShowTheNameButChangeNothi
     EXPECT_EQ(namesOverTicks(3), QStringList(3, QStringLiteral("Dal nodo, dopo")));
     EXPECT_EQ(shownName(), QStringLiteral("Dal nodo, dopo"));
     EXPECT_EQ(state.TaglineMinuteCount, 0) << "the count still starts again at the period";
-    EXPECT_EQ(section->settings().TaglineIndex, 0);
+    EXPECT_EQ(taglineState().TaglineIndex, 0);
 }
 
-TEST_F(NameCyclerTest, TicksOfASwitchedOffSectionDoNothing)
+TEST_F(NameCyclingTest, TicksOfASwitchedOffSectionDoNothing)
 {
     startCycling("2\r\nUno\r\nDue\r\n");
     EXPECT_EQ(namesOverTicks(3).last(), QStringLiteral("Uno"));
     EXPECT_EQ(state.TaglineMinuteCount, 1);
-    button(5)->click();
+    click(tagline::TaglineEngine::buttonDeactivate);
     EXPECT_EQ(namesOverTicks(3), QStringList(3, QStringLiteral("Uno"))) << "the Name applied last stays";
     EXPECT_EQ(state.TaglineMinuteCount, 1);
 }
 
-TEST_F(NameCyclerTest, ASaveKeepsThePositionAndTheMinuteCount)
+TEST_F(NameCyclingTest, ASaveKeepsThePositionAndTheMinuteCount)
 {
     startCycling("2\r\nA\r\nB\r\n");
     EXPECT_EQ(namesOverTicks(3).last(), QStringLiteral("A"));
@@ -127,31 +127,31 @@ TEST_F(NameCyclerTest, ASaveKeepsThePositionAndTheMinuteCount)
     type({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}, QStringLiteral("1"));
     save();
     EXPECT_EQ(state.TaglineMinuteCount, 1);
-    EXPECT_EQ(section->settings().TaglineIndex, 1);
+    EXPECT_EQ(taglineState().TaglineIndex, 1);
     EXPECT_EQ(namesOverTicks(2), (QStringList{QStringLiteral("Y"), QStringLiteral("Z")}));
 }
 
-TEST_F(NameCyclerTest, TheTimerDrivesTheTick)
+TEST_F(NameCyclingTest, TheTimerDrivesTheTick)
 {
     startCycling("1\r\nDal timer\r\n");
-    ASSERT_TRUE(QMetaObject::invokeMethod(&program->TimerNP, "timeout", Qt::DirectConnection));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&engine().TimerNP, "timeout", Qt::DirectConnection));
     EXPECT_EQ(stationName(), QStringLiteral("Dal timer"));
 }
 
-TEST_F(NameCyclerTest, ANodeNotLoggedInSkipsATickAndEachChangeIsJournaled)
+TEST_F(NameCyclingTest, ANodeNotLoggedInSkipsATickAndEachChangeIsJournaled)
 {
     startCycling("1\r\nUno\r\nDue\r\n");
     node.injectFault("SetName", host::errnum::NotLoggedIn, 1);
-    section->engine().TimerNP_Timer();
-    EXPECT_TRUE(program->TimerNP.isActive()) << "not logged in passes; the next tick tries again";
+    engine().TimerNP_Timer();
+    EXPECT_TRUE(engine().TimerNP.isActive()) << "not logged in passes; the next tick tries again";
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_FALSE(program->hasEnded());
-    section->engine().TimerNP_Timer();
+    engine().TimerNP_Timer();
     EXPECT_EQ(stationName(), QStringLiteral("Due"));
     EXPECT_TRUE(journal.contains(QStringLiteral("Tagline: Name cambiato in \"Due\"")));
 }
 
-TEST_F(NameCyclerTest, OnlyARealChangeOfTheNameIsJournaled)
+TEST_F(NameCyclingTest, OnlyARealChangeOfTheNameIsJournaled)
 {
     struct Case
     {
@@ -177,7 +177,7 @@ TEST_F(NameCyclerTest, OnlyARealChangeOfTheNameIsJournaled)
     }
 }
 
-TEST_F(NameCyclerTest, AFailingTickStopsItsTimerAndEndsTheProgram)
+TEST_F(NameCyclingTest, AFailingTickStopsItsTimerAndEndsTheProgram)
 {
     struct Case
     {
@@ -199,8 +199,8 @@ TEST_F(NameCyclerTest, AFailingTickStopsItsTimerAndEndsTheProgram)
         startCycling("1\r\nUno\r\n");
         messages.clear();
         node.injectFault(c.operation, c.number, 1);
-        section->engine().TimerNP_Timer();
-        EXPECT_FALSE(program->TimerNP.isActive());
+        engine().TimerNP_Timer();
+        EXPECT_FALSE(engine().TimerNP.isActive());
         if (c.hostGone) {
             EXPECT_TRUE(program->isHostLost());
             EXPECT_TRUE(messages.shown().isEmpty());
@@ -215,4 +215,27 @@ TEST_F(NameCyclerTest, AFailingTickStopsItsTimerAndEndsTheProgram)
         closeProgram();
         node.dropLink();
     }
+}
+
+// The Sleep sequence pauses the cycling and lets it go on with its count once it leaves the node
+// program open; the loss of the node program and the program's end stop it.
+TEST_F(NameCyclingTest, TheTimerFollowsTheSwitchOffTheHostLostAndTheEnd)
+{
+    startCycling("2\r\nUno\r\nDue\r\n");
+    engine().TimerNP_Timer();
+    ASSERT_EQ(state.TaglineMinuteCount, 1);
+    program->announceSwitchOff();
+    EXPECT_FALSE(engine().TimerNP.isActive());
+    program->announceSwitchOffEnded();
+    EXPECT_TRUE(engine().TimerNP.isActive());
+    EXPECT_EQ(state.TaglineMinuteCount, 1) << "the count goes on";
+
+    program->HostLost();
+    EXPECT_FALSE(engine().TimerNP.isActive());
+    closeProgram();
+
+    startCycling("2\r\nUno\r\nDue\r\n");
+    program->closeByProgram(QStringLiteral("prova"));
+    ASSERT_TRUE(program->hasEnded());
+    EXPECT_FALSE(engine().TimerNP.isActive());
 }

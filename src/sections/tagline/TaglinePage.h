@@ -13,15 +13,25 @@ namespace pg::controls {
 class ImageButton;
 }
 
-namespace pg::core {
+namespace pg::tagline {
+
+class TaglineEngine;
+class TaglineState;
 
 // The Tagline page: the period and the six lines that take turns in the station's Name field.
-// Layout only; the section's behaviour is wired on top of these controls.
-class TaglinePage : public SectionPage
+// It shows the section's state, turns clicks and typing into calls on its engine, and keeps the
+// marks of unsaved values.
+class TaglinePage : public core::SectionPage
 {
     Q_OBJECT
 public:
     explicit TaglinePage(QWidget* parent = nullptr);
+
+    // From now on the page shows this state and hands what a person does to this engine.
+    void follow(TaglineState& state, TaglineEngine& engine);
+    // An edited input is marked until the next save.
+    void TxtLabelName_Change(int index);
+    void TxtMinName_Change();
 
     // The controls a person reaches with Tab, in reading order: inputs top down, then the commands.
     QList<QWidget*> focusOrder() const override;
@@ -41,6 +51,19 @@ public:
     // each: the one of element 5 ("Disattiva questa sezione") carries the name Label3_4 and is
     // this pointer, the one of element 4 ("Attiva questa sezione") is named Label3_4_off.
     QLabel* SwitchCaption = nullptr;
+
+private:
+    void showSwitch();
+    void showLineText(int line);
+    void showPeriodText();
+    void showPeriodLength();
+    void showLineInputsEnabled();
+    void showCaptionsEnabled();
+    void showSaveShown();
+    void showPeriodInputEnabled();
+
+    TaglineState* m_state = nullptr;
+    TaglineEngine* m_engine = nullptr;
 };
 
-} // namespace pg::core
+} // namespace pg::tagline
