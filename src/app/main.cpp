@@ -6,10 +6,13 @@
 #include "controls/WindowAccessibility.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/MainEngine.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
 #include "core/SharedState.h"
+#include "core/StartEngine.h"
 #include "core/SystemServices.h"
+#include "core/Timers.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
 #include "sim/SimulatedWorld.h"
@@ -29,6 +32,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace pg;
 
@@ -91,27 +95,31 @@ int main(int argc, char* argv[])
         std::fputs(app::CommandLine::help().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    if (app::CommandLine::wantsRehearsal(argc, argv)) {
-        // A rehearsal shows no window, so it runs where there is no screen too.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A rehearsal builds states and engines only: a core application, under which a widget made
+    // by mistake stops it at once, and which needs no screen.
+    const bool rehearsing = app::CommandLine::wantsRehearsal(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = rehearsing
+                                                              ? std::make_unique<QCoreApplication>(argc, argv)
+                                                              : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ponteguard"));
+    std::optional<controls::CaretRest> caretRest;
+    if (!rehearsing) {
+        controls::installWindowAccessibility();
+        caretRest.emplace();
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ponteguard"));
-    controls::installWindowAccessibility();
-    controls::CaretRest caretRest;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QTranslator qtItalian;
     if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtItalian);
+        QCoreApplication::installTranslator(&qtItalian);
     }
 
-    const app::CommandLine options = app::CommandLine::parse(QApplication::arguments());
+    const app::CommandLine options = app::CommandLine::parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "%s\n%s", qPrintable(options.error), qPrintable(app::CommandLine::usage()));
         return exitBadCommandLine;
     }
-    const QString programFolder = QApplication::applicationDirPath();
+    const QString programFolder = QCoreApplication::applicationDirPath();
     QString dataDir = options.dataDir.isEmpty() ? programFolder : QDir(options.dataDir).absolutePath();
     std::unique_ptr<app::RehearsalRun> rehearsal;
     if (!options.rehearse.isEmpty()) {
@@ -175,7 +183,9 @@ int main(int argc, char* argv[])
     }
 #endif
     if (realHost == nullptr) {
-        simulated = std::make_unique<sim::SimulatedWorld>(dataDir, programFolder, *clock);
+        simulated = std::make_unique<sim::SimulatedWorld>(
+            dataDir, programFolder, *clock,
+            rehearsal != nullptr ? sim::SimulatedWorld::Window::None : sim::SimulatedWorld::Window::Shown);
         const QString error = simulated->start(options.simControl, messages);
         if (!error.isEmpty()) {
             journal.recordAndPrint(
@@ -191,43 +201,60 @@ int main(int argc, char* argv[])
     core::SharedState state;
 
     core::MainEngine mainEngine(services, state);
-    core::FrmMain frmMain(mainEngine);
+    std::unique_ptr<core::FrmMain> frmMain;
+    if (rehearsal == nullptr) {
+        frmMain = std::make_unique<core::FrmMain>(mainEngine);
+    } else {
+        // Unseen, the start-up still takes the time it takes on screen: the start window's checks,
+        // then the caption typed letter by letter.
+        host::Clock& programClock = *clock;
+        mainEngine.hooks.runStartWindow = [&services, &state] {
+            core::StartEngine start(services, state);
+            start.runToEnd();
+        };
+        mainEngine.hooks.showWindow = [&mainEngine, &programClock] {
+            mainEngine.typeCaption(
+                {}, [&programClock](int designMs) { core::waitOnClock(programClock, designMs); });
+        };
+    }
     link::LinkMonitor linkMonitor(mainEngine);
-    const auto sections = app::installSections(mainEngine, linkMonitor, &frmMain);
-    QObject::connect(&mainEngine, &core::MainEngine::programEnded, &application, &QApplication::exit);
-    if (oneGuard != nullptr) {
-        oneGuard->onShowRequest([&frmMain] {
-            if (frmMain.isVisible() || frmMain.isMinimized()) {
-                frmMain.showNormal();
-                frmMain.raise();
-                frmMain.activateWindow();
+    const auto sections = app::installSections(mainEngine, linkMonitor, frmMain.get());
+    QObject::connect(&mainEngine, &core::MainEngine::programEnded, application.get(),
+                     &QCoreApplication::exit);
+    if (oneGuard != nullptr && frmMain != nullptr) {
+        oneGuard->onShowRequest([window = frmMain.get()] {
+            if (window->isVisible() || window->isMinimized()) {
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
             }
         });
     }
-    if (simulated != nullptr) {
-        frmMain.addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
-                                [&simulated] { simulated->showWindow(); });
+    if (simulated != nullptr && frmMain != nullptr) {
+        frmMain->addWindowAction(QStringLiteral("Mostra la finestra del Nodo simulato"),
+                                 [&simulated] { simulated->showWindow(); });
     }
     bool scenarioDone = false;
     if (rehearsal != nullptr) {
-        // Nobody sees a rehearsal's windows: they keep their state but are never painted.
-        frmMain.setUpdatesEnabled(false);
-        simulated->window()->setUpdatesEnabled(false);
         rehearsal->begin(simulated->driver(), *clock, [&scenarioDone] {
             scenarioDone = true;
-            QApplication::exit(0);
+            QCoreApplication::exit(0);
         });
     }
-    frmMain.Form_Load();
+    if (frmMain != nullptr) {
+        frmMain->Form_Load();
+    } else {
+        mainEngine.load();
+    }
     if (mainEngine.hasEnded() || scenarioDone) {
         const int code = mainEngine.hasEnded() ? static_cast<int>(mainEngine.endReason()) : 0;
         return rehearsal != nullptr ? rehearsal->finish(code, *clock) : code;
     }
     if (rehearsal != nullptr) {
-        return rehearsal->finish(QApplication::exec(), *clock);
+        return rehearsal->finish(QCoreApplication::exec(), *clock);
     }
     if (simulated != nullptr) {
-        simulated->placeBeside(&frmMain);
+        simulated->placeBeside(frmMain.get());
     }
-    return QApplication::exec();
+    return QCoreApplication::exec();
 }

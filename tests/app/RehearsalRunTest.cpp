@@ -21,9 +21,11 @@ struct RunResult
 };
 
 // The whole program with its arguments; one still running after waitMs is stopped and gives -1.
-RunResult runProgram(const QStringList& arguments, int waitMs)
+RunResult runProgram(const QStringList& arguments, int waitMs,
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess program;
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(PONTEGUARD_EXE), arguments);
     RunResult run;
     if (!program.waitForFinished(waitMs)) {
@@ -79,18 +81,47 @@ TEST(Rehearsal, PlaysTheScenarioOnACopyAndTellsWhatHappened)
 
     const RunResult run = rehearse(data, scenario);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Tempo simulato: dal 14/12/2026 10:00:00 al 14/12/2026 10:17:40")))
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("Tempo simulato: dal 14/12/2026 10:00:00 al 14/12/2026 10:17:40")))
         << run.out.toStdString();
     // The start-up's own connection, then the drop rejoined at the next one-minute check.
     EXPECT_TRUE(run.out.contains(QStringLiteral("Rejoin: 2 tentativi (2 riusciti, 0 non riusciti)")))
         << run.out.toStdString();
     // A series of three with the 5 s receive in it is not a kerchunk; the three short ones after it are.
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Kerchunk: 1 procedure di Listen Only"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Kerchunk: 1 procedure di Listen Only")))
+        << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Esito: Ponteguard ancora attivo alla fine dello scenario")));
 
     // The operator's folder is read, never written.
     EXPECT_EQ(fileBytes(data + QStringLiteral("/opz.dat")), options);
-    EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 3) << QDir(data).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 3)
+        << QDir(data).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(Rehearsal, AStormyWeekRunsWithoutAnyWindowOrScreen)
+{
+    // A platform that does not exist: a window, or the application object one needs, would stop the
+    // program at once.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    const QString example = QStringLiteral(PONTEGUARD_EXAMPLES "/notte-tempestosa");
+    const RunResult run = runProgram({QStringLiteral("--data-dir"), example, QStringLiteral("--rehearse"),
+                                      example + QStringLiteral("/scenario.txt")},
+                                     120000, environment);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    // The week as the program with its window lived it, to the second.
+    for (const char* line :
+         {"Tempo simulato: dal 14/12/2026 21:00:00 al 21/12/2026 21:00:00",
+          "Connessioni: 28, disconnessioni: 27",
+          "Rejoin: 39 tentativi (27 riusciti, 12 non riusciti), 14 disconnessioni programmate",
+          "Kerchunk: 4 procedure di Listen Only, 0 non avviate",
+          "Sleep: 7 procedure di spegnimento, 0 non eseguite", "Tagline: 379 cambi del Name",
+          "14/12/2026 22:42:09  Rejoin: tentativo non riuscito (errore -2147217648)",
+          "18/12/2026 00:42:30  Il software EchoLink non é connesso al server EchoLink (su "
+          "TimerRec_Timer)"}) {
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
+    }
 }
 
 TEST(Rehearsal, AMalformedScenarioRunsNothingAndEndsWithTwo)
@@ -101,8 +132,10 @@ TEST(Rehearsal, AMalformedScenarioRunsNothingAndEndsWithTwo)
     putFile(scenario, "+00:10 drop\n+00:61 login\n+00:01 dance\n");
     const RunResult run = rehearse(folder.path(), scenario);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("riga 2: tempo \"+00:61\" non valido"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("riga 3: comando \"dance\" sconosciuto"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("riga 2: tempo \"+00:61\" non valido")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("riga 3: comando \"dance\" sconosciuto")))
+        << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("prova.txt")});
 }
