@@ -3,20 +3,17 @@
 #include "controls/ImageButton.h"
 #include "controls/SteadyTabLayout.h"
 #include "controls/WindowPlacement.h"
-#include "core/ChangeMarks.h"
 #include "core/ClockDisplay.h"
 #include "core/Logo.h"
 #include "core/SectionPage.h"
 #include "core/Start.h"
 #include "core/Timers.h"
-#include "core/pages/PageParts.h"
 #include "text/TextRules.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

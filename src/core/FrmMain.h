@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <memory>
-#include <vector>
 
 class QLabel;
 class QScrollArea;
@@ -51,7 +49,6 @@ public:
     // Puts a section's page in its place (0 Rejoin … 3 Tagline); the window takes it over.
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
-
 
     static constexpr int menuButtonWidth = 124;
 
