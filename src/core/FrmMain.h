@@ -25,6 +25,7 @@ class SectionPage;
 class FrmMain : public QWidget
 {
     Q_OBJECT
+    Q_CLASSINFO("readsAsWindow", "true")
 public:
     explicit FrmMain(MainEngine& engine, QWidget* parent = nullptr);
     ~FrmMain() override;

@@ -20,6 +20,7 @@ class SimulatedNodeDriver;
 class SimulatedNodeWindow : public QWidget
 {
     Q_OBJECT
+    Q_CLASSINFO("readsAsWindow", "true")
 public:
     explicit SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "core/MessageDialog.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
+#include "core/pages/PageParts.h"
 #include "sections/kerchunk/KerchunkPage.h"
 #include "sections/kerchunk/LogSnapshot.h"
 #include "sections/kerchunk/VisualLog.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -297,6 +299,56 @@ TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
                   qobject_cast<rejoin::RejoinPage*>(frm->page(0))->TextNomeConf[1])
                   ->text(QAccessible::Name),
               QStringLiteral("Minuti tra un controllo e l'altro"));
+}
+
+TEST_F(ScreenTest, EveryInputReadsAsAnEditableTextWithItsValueAndItsName)
+{
+    startConnected();
+    int inputs = 0;
+    for (int index = 0; index < 4; ++index) {
+        for (QLineEdit* input : frm->page(index)->findChildren<QLineEdit*>()) {
+            ++inputs;
+            const std::string where = nameOf(input).toStdString();
+            QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(input);
+            ASSERT_NE(reading, nullptr) << where;
+            EXPECT_EQ(reading->role(), QAccessible::EditableText) << where;
+            EXPECT_EQ(reading->text(QAccessible::Name), input->accessibleName()) << where;
+            EXPECT_FALSE(reading->text(QAccessible::Name).trimmed().isEmpty()) << where;
+            QAccessibleTextInterface* value = reading->textInterface();
+            ASSERT_NE(value, nullptr) << where;
+            EXPECT_EQ(value->text(0, value->characterCount()), input->text()) << where;
+            EXPECT_NE(reading->editableTextInterface(), nullptr) << where;
+        }
+    }
+    EXPECT_GT(inputs, 0);
+
+    // Edited through the screen reader, the value reaches the input.
+    QLineEdit* minutes = qobject_cast<rejoin::RejoinPage*>(frm->page(0))->TextNomeConf[1];
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(minutes);
+    ASSERT_NE(reading->editableTextInterface(), nullptr);
+    reading->editableTextInterface()->replaceText(0, int(minutes->text().size()), QStringLiteral("7"));
+    EXPECT_EQ(minutes->text(), QStringLiteral("7"));
+}
+
+TEST_F(ScreenTest, AnInputMetByAScreenReaderBeforeItIsPlacedStillReadsAsAnInput)
+{
+    // A screen reader may ask about an input the moment it is made, before the page takes it.
+    QLineEdit* input = core::pageparts::input(QStringLiteral("Prova"), 3, 3, QLatin1Char('0'));
+    input->setText(QStringLiteral("12"));
+    ASSERT_NE(QAccessible::queryAccessibleInterface(input), nullptr);
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    QLabel* caption = core::pageparts::label(QStringLiteral("ProvaCaption"), QStringLiteral("Minuti"));
+    row->addWidget(caption);
+    row->addWidget(input);
+    core::pageparts::nameBy(caption, input, QStringLiteral("Minuti di prova"));
+
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(input);
+    EXPECT_EQ(reading->role(), QAccessible::EditableText);
+    EXPECT_EQ(reading->text(QAccessible::Name), QStringLiteral("Minuti di prova"));
+    ASSERT_NE(reading->textInterface(), nullptr);
+    EXPECT_EQ(reading->textInterface()->text(0, 2), QStringLiteral("12"));
+    EXPECT_NE(reading->editableTextInterface(), nullptr);
 }
 
 TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)
