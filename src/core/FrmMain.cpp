@@ -134,7 +134,17 @@ void FrmMain::buildWindow()
             button->captionLabel()->setObjectName(i == 4 ? QStringLiteral("Label3_12")
                                                          : QStringLiteral("Label3_11"));
         }
-        connect(button, &QAbstractButton::clicked, this, [this, i] { ImagePulsanteMain_Click(i); });
+        if (i < 4) {
+            // Whatever turns a section entry (a click, the keyboard, a screen reader's toggle), the
+            // page follows, and the entries are set back to the page shown.
+            connect(button, &QAbstractButton::toggled, this, [this, i] {
+                if (!m_markingPage) {
+                    ImagePulsanteMain_Click(i);
+                }
+            });
+        } else {
+            connect(button, &QAbstractButton::clicked, this, [this, i] { ImagePulsanteMain_Click(i); });
+        }
         ImagePulsanteMain[std::size_t(i)] = button;
         if (i == 4) {
             menu->addSpacing(18);
@@ -360,9 +370,11 @@ void FrmMain::OpenSection(int page)
     }
     const bool changed = SSTab1->currentIndex() != page;
     SSTab1->setCurrentIndex(page);
+    m_markingPage = true;
     for (int entry = 0; entry < 4; ++entry) {
         ImagePulsanteMain[std::size_t(entry)]->setChecked(entry == page);
     }
+    m_markingPage = false;
     // Also the first page of the start-up; a page already shown keeps the user's focus.
     if (changed || !isVisible()) {
         PageArea->ensureVisible(0, 0);

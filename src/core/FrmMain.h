@@ -70,6 +70,7 @@ private:
     MainEngine& m_engine;
     std::array<SectionPage*, MainState::pageCount> m_pages{};
     bool m_built = false;
+    bool m_markingPage = false; // the menu entries are being set to the page shown
     QTimer TimerRidIcona;
     std::array<QLabel*, 9> LabelMain{};
     std::array<QLabel*, MainState::lampCount> LabelInfo{};

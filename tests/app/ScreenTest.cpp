@@ -278,6 +278,29 @@ TEST_F(ScreenTest, TheMenuMarksThePageShownForTheEyeAndForAScreenReader)
     EXPECT_TRUE(control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_1"))->isChecked());
 }
 
+TEST_F(ScreenTest, AScreenReaderActivatingAMenuEntryOpensItsPageAndOnlyThatEntryStaysChecked)
+{
+    startConnected();
+    const auto* pages = control<QTabWidget>(QStringLiteral("SSTab1"));
+    // Each entry in turn, then the entry of the page already shown.
+    for (int page : {2, 0, 3, 1, 1}) {
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(
+            control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(page)));
+        ASSERT_NE(reading, nullptr);
+        QAccessibleActionInterface* actions = reading->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(pages->currentIndex(), page) << pageNames[page];
+        for (int entry = 0; entry < 4; ++entry) {
+            QAccessibleInterface* entryReading = QAccessible::queryAccessibleInterface(
+                control<controls::ImageButton>(QStringLiteral("ImagePulsanteMain_%1").arg(entry)));
+            EXPECT_EQ(bool(entryReading->state().checked), entry == page)
+                << pageNames[page] << " entry " << entry;
+        }
+    }
+}
+
 TEST_F(ScreenTest, WindowsReadAsWindowsAndEveryControlSaysWhatItIs)
 {
     startConnected();
