@@ -1,7 +1,11 @@
-// Opening the log viewer as "Vedi LOG" does, until every line of the log is listed and painted:
-// on a log of 100,000 records (400,000 lines) and on a log of 1 GiB. Reports the time per opening,
-// the peak memory the opening adds to the process, and how late a 100 ms timer of the program
-// ticks meanwhile (the program's timers and host events must keep running).
+// Opening the log viewer as "Vedi LOG" does, until every line of the log is listed and painted,
+// then scrolling it end to end: on a log of 100,000 records (400,000 lines) and of 1,000,000
+// records; with --large also on a log of 1 GiB. Reports the time per opening, the peak memory the
+// opening adds to the process, and the longest step that held the event loop meanwhile.
+//
+// Goal: the program's timers and host events keep running while the viewer opens and scrolls, no
+// timer more than 100 ms late: no single step may hold the event loop longer than that. The
+// benchmark exits 1 when a log misses it, 2 when a log could not be written or read.
 
 #include "sections/kerchunk/KerchunkLog.h"
 #include "sections/kerchunk/LogListModel.h"
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
@@ -22,15 +27,25 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int recordCount = 100000;
 constexpr qint64 hugeBytes = qint64(1024) * 1024 * 1024;
-constexpr int tickMs = 100;
+constexpr qint64 goalBlockMs = 100;
+// The probe's period: a step that holds the loop longer than this shows as a late tick.
+constexpr int probeMs = 5;
+
+// Longest blocking step of each benchmark, judged after the run; and whether one failed.
+std::vector<std::pair<std::string, qint64>> longestBlocks;
+bool runFailed = false;
 
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
 long statusKb(const std::string& key)
@@ -100,15 +115,17 @@ bool exposed(const QWidget& window)
     return window.windowHandle() != nullptr && window.windowHandle()->isExposed();
 }
 
-// How late a periodic timer of the program ticks.
+// The longest time the event loop was held: a fast precise timer, and how much later than its
+// period each tick came. A timer of the program due meanwhile is late by as much.
 class TickWatch
 {
 public:
     TickWatch()
     {
-        m_timer.setInterval(tickMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(probeMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_worstMs = std::max(m_worstMs, m_since.restart() - tickMs);
+            m_worstMs = std::max(m_worstMs, m_since.restart() - probeMs);
             ++m_ticks;
         });
     }
@@ -135,8 +152,35 @@ private:
     int m_ticks = 0;
 };
 
-// Opens the viewer and returns once the whole log is listed and painted, or false. heldMb: what
-// the heap holds then.
+// Lets the loop run a little, as the program's would between two user actions.
+void breathe()
+{
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 2 * probeMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, probeMs);
+    }
+}
+
+// Drags the list to the end, the middle and back to the start, then pages down, each step painted.
+void scrollThrough(QListView& list)
+{
+    QScrollBar* bar = list.verticalScrollBar();
+    const int positions[] = {bar->maximum(), bar->maximum() / 2, bar->maximum() / 3, bar->minimum()};
+    for (const int position : positions) {
+        bar->setValue(position);
+        list.viewport()->repaint();
+        breathe();
+    }
+    for (int page = 0; page < 5; ++page) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        list.viewport()->repaint();
+        breathe();
+    }
+}
+
+// Opens the viewer and returns once the whole log is listed, painted and scrolled through, or
+// false. heldMb: what the heap holds then.
 bool openAndList(const QString& path, int& rows, double& heldMb)
 {
     pg::kerchunk::VisualLog viewer(pg::kerchunk::LogSnapshot::open(path), [](const QString&, bool) {});
@@ -150,16 +194,19 @@ bool openAndList(const QString& path, int& rows, double& heldMb)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     viewer.ListBoxRX->viewport()->repaint();
+    breathe();
+    scrollThrough(*viewer.ListBoxRX);
     rows = viewer.ListBoxRX->model()->rowCount();
     heldMb = heapMb();
     return viewer.model()->snapshot().error().isEmpty();
 }
 
-void openViewer(benchmark::State& state, qint64 minBytes)
+void openViewer(benchmark::State& state, const char* name, qint64 minBytes)
 {
     QTemporaryDir folder;
     const QString path = writeLog(folder.path(), records(recordCount), minBytes);
     if (path.isEmpty()) {
+        runFailed = true;
         state.SkipWithError("cannot write the log");
         return;
     }
@@ -182,6 +229,7 @@ void openViewer(benchmark::State& state, qint64 minBytes)
         QElapsedTimer wall;
         wall.start();
         if (!openAndList(path, rows, heldMb)) {
+            runFailed = true;
             state.SkipWithError("the log was not read");
             return;
         }
@@ -194,21 +242,28 @@ void openViewer(benchmark::State& state, qint64 minBytes)
     state.counters["peak_added_MB"] = peakMb;
     state.counters["peak_per_file_size"] = peakMb / fileMb;
     state.counters["heap_held_MB"] = heldMb - heapBefore;
-    state.counters["worst_tick_late_ms"] = double(ticks.worstMs());
+    state.counters["longest_block_ms"] = double(ticks.worstMs());
+    longestBlocks.emplace_back(name, ticks.worstMs());
 }
 
 void BM_OpenVisualLog100kRecords(benchmark::State& state)
 {
-    openViewer(state, 0);
+    openViewer(state, "100.000 record", 0);
+}
+
+void BM_OpenVisualLog1MRecords(benchmark::State& state)
+{
+    // Ten times the 100,000 records: the file is written until it holds them all.
+    openViewer(state, "1.000.000 record", 10 * records(recordCount).size());
 }
 
 void BM_OpenVisualLog1GiB(benchmark::State& state)
 {
-    openViewer(state, hugeBytes);
+    openViewer(state, "1 GiB", hugeBytes);
 }
 
-BENCHMARK(BM_OpenVisualLog100kRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_OpenVisualLog1GiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenVisualLog100kRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenVisualLog1MRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
@@ -217,9 +272,39 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The 1 GiB log takes minutes and as much disk: only when asked for.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0) {
+            benchmark::RegisterBenchmark("BM_OpenVisualLog1GiB", BM_OpenVisualLog1GiB)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+
+    bool met = true;
+    for (const auto& [name, blockMs] : longestBlocks) {
+        const bool ok = blockMs <= goalBlockMs;
+        met = met && ok;
+        std::printf("Log di %s: passo più lungo che ferma il ciclo degli eventi %lld ms "
+                    "(obiettivo: al massimo %lld ms): %s\n",
+                    name.c_str(), static_cast<long long>(blockMs), static_cast<long long>(goalBlockMs),
+                    ok ? "raggiunto" : "MANCATO");
+    }
+    if (runFailed || longestBlocks.empty()) {
+        std::printf(runFailed ? "Misura fallita: un log non è stato scritto o letto\n"
+                              : "Misura fallita: nessun log misurato\n");
+        return 2;
+    }
+    return met ? 0 : 1;
 }
