@@ -51,11 +51,6 @@ MainEngine::~MainEngine()
     }
 }
 
-std::vector<QTimer*> MainEngine::timers()
-{
-    return {&Timer5};
-}
-
 void MainEngine::typeCaption(const std::function<void(const QString&)>& show,
                              const std::function<void(int designMs)>& pause)
 {
@@ -347,7 +342,6 @@ bool MainEngine::ControllaQRZ()
         return true;
     }
     emit stationRefused();
-    requestRejoinTicking(false);
     services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral(
         "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
     endProgram(ProgramEnd::Refused,
@@ -488,9 +482,7 @@ void MainEngine::unload()
         return;
     }
     m_unloaded = true;
-    for (QTimer* timer : timers()) {
-        timer->stop();
-    }
+    Timer5.stop(); // each engine stops its own timers on programEnded
     if (EchoL != nullptr) {
         EchoL->setListener(nullptr);
         m_releasedMain.push_back(std::move(EchoL));

@@ -102,7 +102,7 @@ public:
     // The sequence is over and the node program was left open: what it paused goes on.
     void announceSwitchOffEnded() { emit switchOffEnded(); }
     void announceReactivation() { emit reactivated(); }
-    // The Sleep sequence, the exit and a refused station hold the Rejoin checks (false), or the
+    // The Sleep sequence and the exit hold the Rejoin checks (false), or the
     // Sleep sequence lets them run on, only watching for the reactivation time (true); the
     // sequence stops the periodic link check before it closes the node program.
     void requestRejoinTicking(bool on) { emit rejoinTickingRequested(on); }
@@ -149,7 +149,6 @@ private:
     bool checkVoiceFile();
     void endProgram(ProgramEnd reason, const QString& why, bool messageShown);
     void unload();
-    std::vector<QTimer*> timers();
     template <typename F> void dispatch(const char* event, F&& deliver);
 
     // Host events, fanned out to the registered handlers.

@@ -54,6 +54,7 @@ RejoinEngine::RejoinEngine(core::MainEngine& mainEngine, RejoinState& state, QOb
     });
     connect(&mainEngine, &core::MainEngine::reactivated, this, [this] { m_state.setSaveEnabled(true); });
     connect(&mainEngine, &core::MainEngine::hostLost, this, [this] { TimerRec.stop(); });
+    connect(&mainEngine, &core::MainEngine::stationRefused, this, [this] { TimerRec.stop(); });
     connect(&mainEngine, &core::MainEngine::programEnded, this, [this] { TimerRec.stop(); });
 }
 
