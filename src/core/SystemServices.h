@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pg::core {
 
@@ -20,6 +21,14 @@ public:
     virtual bool openDocument(const QString& path) = 0;
     // The folder of the program: voice files and the user guide live there.
     virtual QString programFolder() const = 0;
+    // Starts the node program from its full path (empty: the one its automation server is
+    // registered with), without waiting for it. An error text, empty when it started.
+    virtual QString startHostProgram(const QString& path) = 0;
+    // The node program's full path as its automation server is registered; empty when unknown.
+    virtual QString registeredHostProgram() const = 0;
+    // Starts a new copy of this program with these arguments, without waiting for it. An error
+    // text, empty when it started.
+    virtual QString startNewCopy(const QStringList& arguments) = 0;
 };
 
 // The command line of the power-off; never built from input.

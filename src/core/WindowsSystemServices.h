@@ -15,6 +15,9 @@ public:
     void beep() override;
     bool openDocument(const QString& path) override;
     QString programFolder() const override;
+    QString startHostProgram(const QString& path) override;
+    QString registeredHostProgram() const override;
+    QString startNewCopy(const QStringList& arguments) override;
 
 private:
     host::win::WinSystem m_system;

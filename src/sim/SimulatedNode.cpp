@@ -109,13 +109,25 @@ template <typename F> void SimulatedNode::raise(F&& deliver)
 void SimulatedNode::requireRunning() const
 {
     if (!m_state.running) {
-        throw HostError(errnum::RemoteMachineUnavailable, "the node program is not running");
+        throw HostError(m_goneError != 0 ? m_goneError : errnum::RemoteMachineUnavailable,
+                        "the node program is not running");
     }
 }
 
 void SimulatedNode::enter(const char* operation)
 {
+    settle();
     requireRunning();
+    if (isHung()) {
+        const Clock::Duration left =
+            std::chrono::duration_cast<Clock::Duration>(*m_hungUntil - m_clock.now());
+        m_clock.waitFor(std::min(left, unansweredLimit));
+        settle();
+        requireRunning(); // ended from outside while the call waited
+        if (isHung()) {
+            throw HostError(errnum::RpcCallFailed, std::string(operation) + " left unanswered");
+        }
+    }
     auto fault = m_faults.find(operation);
     if (fault == m_faults.end()) {
         return;
@@ -399,6 +411,7 @@ void SimulatedNode::receiveChat(const std::string& line)
 
 void SimulatedNode::setLoggedIn(bool on)
 {
+    m_loginAt.reset();
     m_state.loggedIn = on;
     if (!on) {
         dropLink();
@@ -447,11 +460,73 @@ void SimulatedNode::closeProgram()
 
 void SimulatedNode::terminateProgram()
 {
+    if (m_state.running) {
+        m_goneError = errnum::RemoteMachineUnavailable;
+    }
+    m_hungUntil.reset();
+    m_loginAt.reset();
     m_state.running = false;
     m_state.connections.clear();
     m_state.transmit = m_state.localReceive = m_state.networkReceive = m_state.ptt = m_state.carrier = false;
     m_sendingLocal = false;
     changed();
+}
+
+void SimulatedNode::crash()
+{
+    if (!m_state.running) {
+        return;
+    }
+    terminateProgram();
+    m_goneError = errnum::RpcCallFailed;
+}
+
+void SimulatedNode::hang(Clock::Duration span)
+{
+    if (!m_state.running) {
+        return;
+    }
+    m_hungUntil = m_clock.now() + span;
+    changed();
+}
+
+bool SimulatedNode::isHung()
+{
+    if (m_hungUntil && m_clock.now() >= *m_hungUntil) {
+        m_hungUntil.reset();
+    }
+    return m_hungUntil.has_value();
+}
+
+void SimulatedNode::startProgram(const std::string& path)
+{
+    ++m_state.starts;
+    m_state.startedFrom = path;
+    if (!m_state.running) {
+        // A fresh process: no connection, no mode left from the one that went.
+        m_state.running = true;
+        m_state.loggedIn = false;
+        m_state.busy = false;
+        m_state.listenOnly = false;
+        m_goneError = 0;
+        m_loginAt = m_clock.now() + loginTime;
+    }
+    changed();
+}
+
+void SimulatedNode::recordNewCopy()
+{
+    ++m_state.newCopies;
+    changed();
+}
+
+void SimulatedNode::settle()
+{
+    if (m_loginAt && m_state.running && m_clock.now() >= *m_loginAt) {
+        m_loginAt.reset();
+        m_state.loggedIn = true;
+        changed();
+    }
 }
 
 void SimulatedNode::recordPowerOff()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct SimulatedNodeState
     bool ptt = false;
     bool carrier = false;
     bool poweredOff = false;
+    int starts = 0;                        // times the node program was started from its path
+    std::string startedFrom;               // the path of the last start, empty for the simulated one
+    int newCopies = 0;                     // copies of Ponteguard started anew after an internal error
     std::vector<std::string> chat;         // lines the program posted
     std::vector<std::string> chatReceived; // lines that arrived from the conference
     std::vector<std::string> played;       // wave files played, by file name
@@ -102,6 +106,18 @@ public:
     void setListenOnlyByUser(bool on);
     void closeProgram();     // the user closes the node program: Closing, then every call fails
     void terminateProgram(); // the process is ended from outside: no event, every call fails
+    // The node program vanishes by itself: no Closing, every call fails as on a lost server.
+    void crash();
+    // The node program stops answering for this span: each call waits, and one left unanswered
+    // for the caller's limit fails as on a lost server.
+    void hang(Clock::Duration span);
+    bool isHung();
+    // The node program is started from its path: it runs at once and logs in to the server
+    // loginTime later. Starting it while it runs changes nothing but the count.
+    void startProgram(const std::string& path);
+    void recordNewCopy();
+    // Brings the state up to the clock: a started node logs in once its time has come.
+    void settle();
     void recordPowerOff();
 
     const SimulatedNodeState& state() const { return m_state; }
@@ -111,6 +127,11 @@ public:
     // Time a connection attempt takes, and a time-out, in the clock's time.
     static constexpr Clock::Duration connectTime{1000};
     static constexpr Clock::Duration timeoutTime{5000};
+    // A started node program's log-in to the EchoLink server.
+    static constexpr Clock::Duration loginTime{8000};
+    // How long a caller waits on a call left unanswered before it gives up, as the automation
+    // layer does on Windows.
+    static constexpr Clock::Duration unansweredLimit{std::chrono::minutes(2)};
 
 private:
     void enter(const char* operation);
@@ -134,6 +155,9 @@ private:
         int remaining; // 0: always
     };
     std::map<std::string, Fault> m_faults;
+    std::int32_t m_goneError = 0; // what a call on a program that no longer runs fails with
+    std::optional<Clock::TimePoint> m_hungUntil;
+    std::optional<Clock::TimePoint> m_loginAt;
 };
 
 } // namespace pg::sim

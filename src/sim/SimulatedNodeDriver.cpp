@@ -118,6 +118,7 @@ void SimulatedNodeDriver::carrier(double seconds)
 
 QJsonObject SimulatedNodeDriver::stateJson() const
 {
+    m_node.settle();
     const SimulatedNodeState& s = m_node.state();
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_node.clock().now().time_since_epoch());
@@ -139,6 +140,10 @@ QJsonObject SimulatedNodeDriver::stateJson() const
     json[QStringLiteral("chatReceived")] = toJson(s.chatReceived);
     json[QStringLiteral("played")] = toJson(s.played);
     json[QStringLiteral("poweredOff")] = s.poweredOff;
+    json[QStringLiteral("hung")] = m_node.isHung();
+    json[QStringLiteral("starts")] = s.starts;
+    json[QStringLiteral("startedFrom")] = QString::fromStdString(s.startedFrom);
+    json[QStringLiteral("newCopies")] = s.newCopies;
     json[QStringLiteral("time")] =
         m_localTime.local(ms.count()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (m_virtualClock != nullptr) {
@@ -229,6 +234,24 @@ QString SimulatedNodeDriver::execute(const QString& line)
     }
     if (command == QStringLiteral("close") && args.isEmpty()) {
         m_node.closeProgram();
+        return QStringLiteral("ok");
+    }
+    if (command == QStringLiteral("crash") && args.isEmpty()) {
+        if (!m_node.state().running) {
+            return error(QStringLiteral("the node program is closed"));
+        }
+        m_node.crash();
+        return QStringLiteral("ok");
+    }
+    if (command == QStringLiteral("hang")) {
+        const auto seconds = args.size() == 1 ? burstSeconds(args[0]) : std::nullopt;
+        if (!seconds) {
+            return error(QStringLiteral("hang needs a number of seconds above 0 and up to 3600"));
+        }
+        if (!m_node.state().running) {
+            return error(QStringLiteral("the node program is closed"));
+        }
+        m_node.hang(host::Clock::Duration(std::lround(*seconds * 1000)));
         return QStringLiteral("ok");
     }
     if (command == QStringLiteral("fail")) {

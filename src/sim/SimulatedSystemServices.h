@@ -17,6 +17,9 @@ public:
     void beep() override;
     bool openDocument(const QString& path) override;
     QString programFolder() const override { return m_programFolder; }
+    QString startHostProgram(const QString& path) override;
+    QString registeredHostProgram() const override { return {}; }
+    QString startNewCopy(const QStringList& arguments) override;
 
 private:
     SimulatedNode& m_node;

@@ -124,6 +124,31 @@ TEST_F(DriverTest, CloseEndsTheNodeProgram)
     EXPECT_TRUE(driver.execute(QStringLiteral("local-rx 1")).startsWith(QStringLiteral("error: ")));
 }
 
+TEST_F(DriverTest, CrashHangAndStartsAreDrivenAndReported)
+{
+    EXPECT_EQ(driver.execute(QStringLiteral("hang 300")), QStringLiteral("ok"));
+    EXPECT_TRUE(state()[QStringLiteral("hung")].toBool());
+    EXPECT_TRUE(state()[QStringLiteral("running")].toBool());
+    for (const char* bad : {"hang", "hang 0", "hang -5", "hang 3601", "hang x", "hang 1 2", "crash now"}) {
+        EXPECT_TRUE(driver.execute(QString::fromLatin1(bad)).startsWith(QStringLiteral("error: "))) << bad;
+    }
+    EXPECT_EQ(driver.execute(QStringLiteral("crash")), QStringLiteral("ok"));
+    QJsonObject s = state();
+    EXPECT_FALSE(s[QStringLiteral("running")].toBool());
+    EXPECT_FALSE(s[QStringLiteral("hung")].toBool());
+    EXPECT_EQ(s[QStringLiteral("starts")].toInt(), 0);
+    EXPECT_TRUE(driver.execute(QStringLiteral("crash")).startsWith(QStringLiteral("error: ")));
+    EXPECT_TRUE(driver.execute(QStringLiteral("hang 5")).startsWith(QStringLiteral("error: ")));
+
+    node.startProgram("");
+    s = state();
+    EXPECT_EQ(s[QStringLiteral("starts")].toInt(), 1);
+    EXPECT_TRUE(s[QStringLiteral("running")].toBool());
+    EXPECT_FALSE(s[QStringLiteral("loggedIn")].toBool());
+    clock.advance(SimulatedNode::loginTime);
+    EXPECT_TRUE(state()[QStringLiteral("loggedIn")].toBool()) << "the state is read at the clock's time";
+}
+
 TEST_F(DriverTest, TheControlSocketAnswersOneLinePerCommand)
 {
     SimulatedNodeServer server(driver);

@@ -174,6 +174,94 @@ TEST_F(SimulatedNodeTest, AnEndedProcessRaisesNothingButAnswersNoMore)
     EXPECT_EQ(errorOf([&] { main->GetBusy(); }), errnum::RemoteMachineUnavailable);
 }
 
+TEST_F(SimulatedNodeTest, ACrashRaisesNothingAndEveryCallFailsAsALostServer)
+{
+    auto settings = host.createStationSettings();
+    node.stationConnects("QX2BBB-L");
+    log.events.clear();
+    node.crash();
+    EXPECT_TRUE(log.events.empty()) << "no Closing: the program vanished";
+    EXPECT_FALSE(node.state().running);
+    EXPECT_TRUE(node.state().connections.empty());
+    const std::vector<std::function<void()>> calls = {
+        [&] { main->GetConnectionCount(); },
+        [&] { main->GetListenOnly(); },
+        [&] { settings->GetName(); },
+        [&] { main->GetNodeList(); },
+    };
+    for (const auto& call : calls) {
+        EXPECT_EQ(errorOf(call), errnum::RpcCallFailed);
+    }
+    node.terminateProgram(); // what is left of its processes: nothing
+    EXPECT_EQ(errorOf([&] { main->GetBusy(); }), errnum::RpcCallFailed);
+}
+
+TEST_F(SimulatedNodeTest, AHungNodeLeavesCallsUnansweredUntilItAnswersAgain)
+{
+    struct Case
+    {
+        const char* name;
+        Clock::Duration hang;
+        std::int32_t error;     // of the first call
+        Clock::Duration waited; // by the first call
+    };
+    const Case cases[] = {
+        {"shorter than the caller's limit: the call waits, then is answered", Clock::Duration(30000), 0,
+         Clock::Duration(30000)},
+        {"longer: the call is given up at the limit", Clock::Duration(300000), errnum::RpcCallFailed,
+         SimulatedNode::unansweredLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock caseClock;
+        SimulatedNode hung{setup(), caseClock};
+        SimulatedHost caseHost{hung};
+        auto object = caseHost.createMainObject();
+        hung.hang(c.hang);
+        const Clock::TimePoint before = caseClock.now();
+        EXPECT_EQ(errorOf([&] { object->GetBusy(); }), c.error);
+        EXPECT_EQ(caseClock.now() - before, c.waited);
+        EXPECT_TRUE(hung.state().running);
+    }
+    FakeClock caseClock;
+    SimulatedNode hung{setup(), caseClock};
+    SimulatedHost caseHost{hung};
+    auto object = caseHost.createMainObject();
+    hung.hang(Clock::Duration(300000));
+    EXPECT_EQ(errorOf([&] { object->GetBusy(); }), errnum::RpcCallFailed);
+    EXPECT_EQ(errorOf([&] { object->GetBusy(); }), errnum::RpcCallFailed);
+    EXPECT_EQ(errorOf([&] { object->GetBusy(); }), 0) << "five minutes on, it answers again";
+    hung.hang(Clock::Duration(300000));
+    hung.terminateProgram();
+    EXPECT_EQ(errorOf([&] { object->GetBusy(); }), errnum::RemoteMachineUnavailable)
+        << "an ended process fails at once";
+}
+
+TEST_F(SimulatedNodeTest, AStartedNodeRunsAtOnceAndLogsInAfterItsTime)
+{
+    node.setListenOnlyByUser(true);
+    node.setBusyByUser(true);
+    node.crash();
+    node.startProgram("C:/EchoLink/EchoLink.exe");
+    EXPECT_EQ(node.state().starts, 1);
+    EXPECT_EQ(node.state().startedFrom, "C:/EchoLink/EchoLink.exe");
+    EXPECT_TRUE(node.state().running);
+    EXPECT_FALSE(node.state().listenOnly);
+    EXPECT_FALSE(node.state().busy);
+    EXPECT_EQ(errorOf([&] { main->GetBusy(); }), 0) << "old handles reach the new process";
+    EXPECT_EQ(errorOf([&] { main->ConnectTo("*TEST*", true); }), errnum::NotLoggedIn);
+    clock.advance(SimulatedNode::loginTime - Clock::Duration(1));
+    EXPECT_EQ(errorOf([&] { main->ConnectTo("*TEST*", true); }), errnum::NotLoggedIn);
+    clock.advance(Clock::Duration(1));
+    EXPECT_EQ(errorOf([&] { main->ConnectTo("*TEST*", true); }), 0);
+    EXPECT_EQ(node.state().connections, std::vector<std::string>{"*TEST*"});
+
+    node.startProgram("");
+    EXPECT_EQ(node.state().starts, 2) << "started again while it runs: counted, nothing else";
+    EXPECT_TRUE(node.state().loggedIn);
+    EXPECT_EQ(node.state().connections, std::vector<std::string>{"*TEST*"});
+}
+
 TEST_F(SimulatedNodeTest, LocalReceiveIsSentToTheNetworkUnlessListenOnly)
 {
     node.setLocalReceive(true);

@@ -20,6 +20,20 @@ public:
         return viewerPresent;
     }
     QString programFolder() const override { return folder; }
+    QString startHostProgram(const QString& path) override
+    {
+        hostStarts.append(path);
+        if (onStartHost) {
+            return onStartHost(path);
+        }
+        return {};
+    }
+    QString registeredHostProgram() const override { return registeredHost; }
+    QString startNewCopy(const QStringList& arguments) override
+    {
+        newCopies.append(arguments);
+        return newCopyError;
+    }
 
     QStringList terminated;
     int powerOffs = 0;
@@ -28,6 +42,11 @@ public:
     bool viewerPresent = true;
     QString folder;
     std::function<void(const QString&)> onTerminate; // e.g. close a simulated node
+    QStringList hostStarts;
+    std::function<QString(const QString&)> onStartHost; // e.g. start a simulated node
+    QString registeredHost;
+    QList<QStringList> newCopies;
+    QString newCopyError;
 };
 
 } // namespace pg::test
