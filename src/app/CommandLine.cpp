@@ -102,7 +102,10 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                                       QStringLiteral("when"));
     const QCommandLineOption rehearse(QStringLiteral("rehearse"), QStringLiteral("Scenario to rehearse."),
                                       QStringLiteral("file"));
-    parser.addOptions({dataDir, host, simControl, simSpeed, simStart, rehearse});
+    // Given by the copy that started this one after an internal error.
+    const QCommandLineOption restarted(QStringLiteral("restarted"),
+                                       QStringLiteral("Started again after an internal error."));
+    parser.addOptions({dataDir, host, simControl, simSpeed, simStart, rehearse, restarted});
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
         return result;
@@ -112,6 +115,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         return result;
     }
     result.dataDir = parser.value(dataDir);
+    result.restarted = parser.isSet(restarted);
     result.host = parser.value(host);
     if (!knownHosts().contains(result.host)) {
         result.error = QStringLiteral("Host sconosciuto: ") + result.host + QStringLiteral(" (previsti: ") +

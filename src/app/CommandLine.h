@@ -17,6 +17,7 @@ struct CommandLine
     sim::ClockSpeed simSpeed; // the simulated world's clock: paced at 1x unless told
     std::optional<QDateTime> simStart;
     QString rehearse;       // scenario file to rehearse without windows; empty: a normal run
+    bool restarted = false; // started by the copy before it after an internal error
     QString error;          // why the command line was refused; empty when it was accepted
 
     static CommandLine parse(const QStringList& arguments);

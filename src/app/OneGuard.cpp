@@ -35,10 +35,10 @@ QString OneGuard::socketName(const QString& dataDir)
     return QStringLiteral("ponteguard-") + QString::fromLatin1(hash);
 }
 
-OneGuard::Verdict OneGuard::take()
+OneGuard::Verdict OneGuard::take(int waitMs)
 {
     const QString name = socketName(m_dataDir);
-    if (m_lock.tryLock(0)) {
+    if (m_lock.tryLock(waitMs)) {
         // A socket left by a killed copy would keep the name taken.
         QLocalServer::removeServer(name);
         m_server.listen(name);

@@ -25,7 +25,8 @@ public:
     // Tries to take the folder. AnotherGuards: the running copy was asked to show its window and
     // why() says which copy it is. NoLock: the lock file cannot be made (a read-only folder); this
     // copy guards all the same and why() says so.
-    Verdict take();
+    // A copy started by the one before it waits up to waitMs for that one to let go.
+    Verdict take(int waitMs = 0);
     QString why() const { return m_why; }
 
     // Runs when another copy started on the same folder asks this one to come to the front.

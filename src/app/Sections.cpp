@@ -3,6 +3,7 @@
 #include "core/FrmMain.h"
 #include "link/LinkMonitor.h"
 #include "sections/kerchunk/KerchunkSection.h"
+#include "sections/recovery/RecoverySection.h"
 #include "sections/rejoin/RejoinSection.h"
 #include "sections/sleep/SleepSection.h"
 #include "sections/tagline/TaglineSection.h"
@@ -34,6 +35,11 @@ std::vector<std::unique_ptr<QObject>> installSections(core::MainEngine& mainEngi
         taglineSection->showOn(*window);
     }
     installed.push_back(std::move(taglineSection));
+    auto recoverySection = std::make_unique<recovery::RecoverySection>(mainEngine);
+    if (window != nullptr) {
+        recoverySection->showOn(*window);
+    }
+    installed.push_back(std::move(recoverySection));
     return installed;
 }
 

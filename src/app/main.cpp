@@ -158,7 +158,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<app::OneGuard> oneGuard;
     if (rehearsal == nullptr) {
         oneGuard = std::make_unique<app::OneGuard>(dataDir);
-        switch (oneGuard->take()) {
+        // The copy that started this one ends right after: its lock is waited for.
+        constexpr int restartedWaitMs = 30000;
+        switch (oneGuard->take(options.restarted ? restartedWaitMs : 0)) {
         case app::OneGuard::Verdict::Guard:
             break;
         case app::OneGuard::Verdict::NoLock:
@@ -197,7 +199,11 @@ int main(int argc, char* argv[])
     host::HostFactory& hostFactory = realHost != nullptr ? *realHost : simulated->hostFactory();
     core::SystemServices& system = realSystem != nullptr ? *realSystem : simulated->systemServices();
     core::Services services{hostFactory, *clock, messages, system, dataDir, journal};
-    journal.record(QStringLiteral("Ponteguard avviato"));
+    journal.record(
+        options.restarted
+            ? QStringLiteral("Ponteguard avviato di nuovo dalla copia precedente, terminata per un "
+                             "errore interno (vedi Riavvii_Ponteguard.txt)")
+            : QStringLiteral("Ponteguard avviato"));
     core::SharedState state;
 
     core::MainEngine mainEngine(services, state);
@@ -208,8 +214,9 @@ int main(int argc, char* argv[])
         // Unseen, the start-up still takes the time it takes on screen: the start window's checks,
         // then the caption typed letter by letter.
         host::Clock& programClock = *clock;
-        mainEngine.hooks.runStartWindow = [&services, &state] {
+        mainEngine.hooks.runStartWindow = [&services, &state, &mainEngine] {
             core::StartEngine start(services, state);
+            start.startAbsentHost = mainEngine.hooks.startAbsentHost;
             start.runToEnd();
         };
         mainEngine.hooks.showWindow = [&mainEngine, &programClock] {

@@ -7,6 +7,7 @@
 #include "core/Logo.h"
 #include "core/SectionPage.h"
 #include "core/Start.h"
+#include "core/StartEngine.h"
 #include "core/Timers.h"
 #include "text/TextRules.h"
 
@@ -42,8 +43,27 @@ const LampLook lampLooks[MainState::lampCount] = {
     {"Busy", QColor(0, 255, 255), Qt::black},
 };
 
-const char* const pageTitles[4] = {"Sezione Ponte_Rejoin", "Sezione Ponte_Kerchunk", "Sezione Ponte_Sleep",
-                                   "Sezione Ponte_Tagline"};
+const char* const pageTitles[MainState::pageCount] = {"Sezione Ponte_Rejoin", "Sezione Ponte_Kerchunk",
+                                                      "Sezione Ponte_Sleep", "Sezione Ponte_Tagline",
+                                                      "Sezione Ponte_Riavvio"};
+
+// The menu entry of the Riavvio page came after "Guida" and "Esci" had their numbers.
+constexpr int recoveryEntry = 6;
+// The menu top down.
+constexpr std::array<int, 7> menuOrder{0, 1, 2, 3, recoveryEntry, 4, 5};
+
+int entryOfPage(int page)
+{
+    return page == 4 ? recoveryEntry : page;
+}
+
+int pageOfEntry(int entry)
+{
+    if (entry >= 0 && entry <= 3) {
+        return entry;
+    }
+    return entry == recoveryEntry ? 4 : -1;
+}
 
 constexpr int timerRidIconaMs = 60000;
 
@@ -66,6 +86,7 @@ FrmMain::FrmMain(MainEngine& engine, QWidget* parent) : QWidget(parent), m_engin
 
     engine.hooks.runStartWindow = [this] {
         Start start(m_engine.services, m_engine.state, this);
+        start.engine().startAbsentHost = m_engine.hooks.startAbsentHost;
         start.exec();
     };
     engine.hooks.showWindow = [this] { TypeInCaption(); };
@@ -93,17 +114,19 @@ void FrmMain::follow()
         LabelMain[3]->setVisible(panel.noticeShown());
         LabelMain[5]->setVisible(panel.noticeShown());
     });
-    connect(&panel, &MainState::menuEntryChanged, this, [this](int entry, bool shown) {
-        ImagePulsanteMain[std::size_t(entry)]->setVisible(shown);
-        LabelPulsMain[std::size_t(entry)]->setEnabled(shown);
+    connect(&panel, &MainState::menuEntryChanged, this, [this](int page, bool shown) {
+        ImagePulsanteMain[std::size_t(entryOfPage(page))]->setVisible(shown);
+        LabelPulsMain[std::size_t(page)]->setEnabled(shown);
     });
-    connect(&panel, &MainState::menuEntryEnabledChanged, this,
-            [this](int entry, bool enabled) { ImagePulsanteMain[std::size_t(entry)]->setEnabled(enabled); });
+    connect(&panel, &MainState::menuEntryEnabledChanged, this, [this](int page, bool enabled) {
+        ImagePulsanteMain[std::size_t(entryOfPage(page))]->setEnabled(enabled);
+    });
     connect(&panel, &MainState::pageOpened, this, &FrmMain::OpenSection);
     connect(&panel, &MainState::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
     connect(&panel, &MainState::clockDue, this, &FrmMain::ShowClockAndDate);
     connect(&panel, &MainState::inputEnabledChanged, this, [this](bool enabled) { setEnabled(enabled); });
     connect(&m_engine, &MainEngine::hostLost, this, [this] { SSTab1->setEnabled(false); });
+    connect(&m_engine, &MainEngine::hostRestored, this, [this] { SSTab1->setEnabled(true); });
     connect(&m_engine, &MainEngine::programEnded, this, [this] {
         TimerRidIcona.stop();
         hide();
@@ -120,21 +143,22 @@ void FrmMain::buildWindow()
     auto* logo = new Logo;
     logo->setFixedSize(96, 96);
     menu->addWidget(logo, 0, Qt::AlignHCenter);
-    const char* const entries[6] = {"Rejoin", "Kerchunk", "Sleep", "Tagline", "Guida", "Esci"};
-    for (int i = 0; i < 6; ++i) {
+    const char* const entries[7] = {"Rejoin", "Kerchunk", "Sleep", "Tagline", "Guida", "Esci", "Riavvio"};
+    for (int i : menuOrder) {
+        const int page = pageOfEntry(i);
         auto* button = new controls::ImageButton(QString::fromLatin1(entries[i]));
         button->setObjectName(QStringLiteral("ImagePulsanteMain_%1").arg(i));
         button->setFixedSize(menuButtonWidth, 42);
-        if (i < 4) {
+        if (page >= 0) {
             // The entry of the page shown stays pressed, for the eye and for a screen reader.
             button->setCheckable(true);
-            LabelPulsMain[std::size_t(i)] = button->captionLabel();
+            LabelPulsMain[std::size_t(page)] = button->captionLabel();
             button->captionLabel()->setObjectName(QStringLiteral("LabelPulsMain_%1").arg(i));
         } else {
             button->captionLabel()->setObjectName(i == 4 ? QStringLiteral("Label3_12")
                                                          : QStringLiteral("Label3_11"));
         }
-        if (i < 4) {
+        if (page >= 0) {
             // Whatever turns a section entry (a click, the keyboard, a screen reader's toggle), the
             // page follows, and the entries are set back to the page shown.
             connect(button, &QAbstractButton::toggled, this, [this, i] {
@@ -309,8 +333,11 @@ void FrmMain::buildFocusChain()
 {
     // Menu top down, then each page's controls in reading order; Qt skips what is hidden or
     // disabled, so only the page shown takes part.
-    QList<QWidget*> chain(ImagePulsanteMain.begin(), ImagePulsanteMain.end());
-    for (int page = 0; page < 4; ++page) {
+    QList<QWidget*> chain;
+    for (int entry : menuOrder) {
+        chain.append(ImagePulsanteMain[std::size_t(entry)]);
+    }
+    for (int page = 0; page < MainState::pageCount; ++page) {
         chain.append(pageFocusOrder(page));
     }
     for (qsizetype i = 1; i < chain.size(); ++i) {
@@ -349,7 +376,7 @@ void FrmMain::Form_Load()
 
 void FrmMain::clearAllChangeMarks()
 {
-    for (int index : {2, 0, 3, 1}) {
+    for (int index : {2, 0, 3, 1, 4}) {
         if (SectionPage* shown = page(index)) {
             shown->clearChangeMarks();
         }
@@ -358,7 +385,7 @@ void FrmMain::clearAllChangeMarks()
 
 void FrmMain::OpenSection(int page)
 {
-    if (page < 0 || page > 3) {
+    if (page < 0 || page >= MainState::pageCount) {
         return;
     }
     LabelMain[8]->setText(QString::fromLatin1(pageTitles[page]));
@@ -371,8 +398,8 @@ void FrmMain::OpenSection(int page)
     const bool changed = SSTab1->currentIndex() != page;
     SSTab1->setCurrentIndex(page);
     m_markingPage = true;
-    for (int entry = 0; entry < 4; ++entry) {
-        ImagePulsanteMain[std::size_t(entry)]->setChecked(entry == page);
+    for (int shown = 0; shown < MainState::pageCount; ++shown) {
+        ImagePulsanteMain[std::size_t(entryOfPage(shown))]->setChecked(shown == page);
     }
     m_markingPage = false;
     // Also the first page of the start-up; a page already shown keeps the user's focus.
@@ -411,10 +438,10 @@ void FrmMain::TimerRidIcona_Timer()
 
 void FrmMain::ImagePulsanteMain_Click(int entry)
 {
-    if (entry >= 0 && entry <= 3) {
-        m_engine.panel.openPage(entry);
+    if (const int page = pageOfEntry(entry); page >= 0) {
+        m_engine.panel.openPage(page);
         // Chosen again: the page stays, and the keyboard goes to it as when it opened.
-        focusFirstControl(entry);
+        focusFirstControl(page);
     } else if (entry == 4) {
         m_engine.OpenGuide();
     } else if (entry == 5) {

@@ -47,7 +47,7 @@ public:
     void ImagePulsanteMain_Click(int entry);
 
     MainEngine& engine() { return m_engine; }
-    // Puts a section's page in its place (0 Rejoin … 3 Tagline); the window takes it over.
+    // Puts a section's page in its place (0 Rejoin … 3 Tagline, 4 Riavvio); the window takes it over.
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
 
@@ -78,8 +78,10 @@ private:
     std::array<QLabel*, 4> LblData{};
     QTabWidget* SSTab1 = nullptr;
     QScrollArea* PageArea = nullptr; // holds SSTab1; scrolls when the screen is too small for the page
-    std::array<controls::ImageButton*, 6> ImagePulsanteMain{};
-    std::array<QLabel*, 4> LabelPulsMain{};
+    // 0..3 the first four sections, 4 "Guida", 5 "Esci", 6 the Riavvio section (shown after Tagline).
+    std::array<controls::ImageButton*, 7> ImagePulsanteMain{};
+    // The captions of the section entries, by page.
+    std::array<QLabel*, MainState::pageCount> LabelPulsMain{};
 };
 
 } // namespace pg::core

@@ -81,6 +81,9 @@ void MainEngine::load()
 
 void MainEngine::loadAll()
 {
+    if (hooks.loadRecoverySettings) {
+        hooks.loadRecoverySettings();
+    }
     if (hooks.runStartWindow) { // 2, 3
         hooks.runStartWindow();
     }
@@ -109,9 +112,7 @@ void MainEngine::loadAll()
 
 bool MainEngine::loadingSteps()
 {
-    EchoL = services.host.createMainObject(); // 4
-    EchoL->setListener(this);
-    SettingsWriter = services.host.createStationSettings();
+    createHostObjects(); // 4
     // A node not yet logged in to its server is a passing state: the step is left out, the
     // periodic handlers do it again later, and the loading goes on.
     const auto hostStep = [this](const std::function<void()>& body) {
@@ -135,13 +136,7 @@ bool MainEngine::loadingSteps()
     panel.setTitle(state.ProgramTitle + QLatin1Char(' ')); // 6
     panel.openPage(0);                                     // 7
     panel.showClockAndDate();                              // 8
-    if (!hostStep([&] {                                    // 9
-            const auto settings = EchoL->GetStationSettings();
-            state.StationCallsign = fromHost(settings->GetCallsign());
-            panel.setStation(0, state.StationCallsign);
-            panel.setStation(1, fromHost(settings->GetName()));
-            panel.setStation(2, fromHost(settings->GetLocation()));
-        })) {
+    if (!hostStep([&] { readStation(); })) {               // 9
         return false;
     }
     if (hooks.startLinkChecks) { // 10
@@ -217,8 +212,26 @@ bool MainEngine::loadingSteps()
     hostStep([&] { setLamp(MainState::lampBusy, EchoL->GetBusy() != 0); }); // 23
     if (!m_ended && !m_hostLost) {
         services.journal.record(QStringLiteral("Avvio completato: stazione ") + state.StationCallsign);
+        emit startUpCompleted();
     }
     return !m_ended;
+}
+
+void MainEngine::createHostObjects()
+{
+    releaseHostObjects();
+    EchoL = services.host.createMainObject();
+    EchoL->setListener(this);
+    SettingsWriter = services.host.createStationSettings();
+}
+
+void MainEngine::readStation()
+{
+    const auto settings = EchoL->GetStationSettings();
+    state.StationCallsign = fromHost(settings->GetCallsign());
+    panel.setStation(0, state.StationCallsign);
+    panel.setStation(1, fromHost(settings->GetName()));
+    panel.setStation(2, fromHost(settings->GetLocation()));
 }
 
 bool MainEngine::checkVoiceFile()
@@ -280,6 +293,9 @@ void MainEngine::ReportFatalError(const QString& procedure, std::int32_t number)
     services.messages.ShowMessage(MessageCall::endingNotice(
         QStringLiteral("\r\n") + report + QStringLiteral(" \rPONTEGUARD VERRA' TERMINATO. ")));
     m_fatalNoticeOpen = false;
+    if (hooks.afterFatalError && !m_ended) {
+        hooks.afterFatalError(report);
+    }
     endProgram(ProgramEnd::Fatal, report, true);
 }
 
@@ -350,27 +366,90 @@ bool MainEngine::ControllaQRZ()
     return false;
 }
 
-void MainEngine::HostLost()
+void MainEngine::HostLost(HostLoss loss)
 {
     if (m_hostLost || m_ended) {
         return; // a second report of the same loss changes nothing
     }
+    // An orderly close and the Sleep sequence's own close are never undone.
+    const bool recovering =
+        loss == HostLoss::Vanished && !m_hostClosedByProgram && hooks.recoverHost && hooks.recoverHost();
+    if (m_ended) {
+        return;
+    }
     m_hostLost = true;
-    services.journal.record(
-        QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
-                       "terminato tra 5 secondi"));
+    if (recovering) {
+        services.journal.record(QStringLiteral(
+            "Il software EchoLink si é chiuso da solo oppure non risponde: viene avviato di nuovo"));
+    } else {
+        services.journal.record(
+            QStringLiteral("Il software EchoLink é stato chiuso oppure non risponde: Ponteguard verrà "
+                           "terminato tra 5 secondi"));
+    }
     state.SectionsEnabled = 0;
     for (int field = 0; field < 3; ++field) {
         panel.setStation(field, QStringLiteral("-"));
     }
     panel.setStatus(MainState::StatusLine::NextCheck, QStringLiteral("-"));
+    if (recovering) {
+        panel.showNotice(QStringLiteral("Il software EchoLink si é chiuso da solo oppure non risponde:"),
+                         QStringLiteral("riavvio del software EchoLink in corso..."));
+        emit hostLost();
+    } else {
+        endAfterHostLost();
+    }
+    panel.setInputEnabled(false);
+}
+
+void MainEngine::endAfterHostLost()
+{
     panel.showNotice(
         QStringLiteral(
             "Il software EchoLink é stato chiuso oppure é rimasto attivo in memoria in maniera errata:"),
         QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
     Timer5.start();
     emit hostLost();
+}
+
+void MainEngine::giveUpHost(const QString& why)
+{
+    if (m_ended) {
+        return;
+    }
+    services.journal.record(why + QStringLiteral(": Ponteguard verrà terminato tra 5 secondi"));
+    m_hostLost = true;
+    endAfterHostLost();
     panel.setInputEnabled(false);
+}
+
+bool MainEngine::restoreHost()
+{
+    if (m_ended || !m_hostLost) {
+        return false;
+    }
+    try {
+        createHostObjects();
+        m_hostLost = false;
+        m_notLoggedIn = false;
+        if (!ControllaQRZ()) {
+            return false;
+        }
+        readStation();
+        state.ListenOnlyState = EchoL->GetListenOnly();
+        setLamp(MainState::lampListenOnly, state.ListenOnlyState == 1);
+        setLamp(MainState::lampBusy, EchoL->GetBusy() != 0);
+    } catch (const host::HostError& e) {
+        m_hostLost = true;
+        services.journal.record(
+            QStringLiteral("Errore %1 alla ripresa: il software EchoLink non risponde").arg(e.number()));
+        return false;
+    }
+    panel.hideNotice();
+    panel.setInputEnabled(true);
+    services.journal.record(QStringLiteral("Software EchoLink di nuovo attivo: stazione ") +
+                            state.StationCallsign + QStringLiteral(", la sorveglianza riprende"));
+    emit hostRestored();
+    return true;
 }
 
 void MainEngine::Timer5_Timer()
@@ -483,14 +562,25 @@ void MainEngine::unload()
     }
     m_unloaded = true;
     Timer5.stop(); // each engine stops its own timers on programEnded
+    const bool hadHost = EchoL != nullptr;
+    const bool hadSettings = SettingsWriter != nullptr;
+    releaseHostObjects();
+    if (hadHost) {
+        EchoL = std::make_unique<host::ReleasedMainObject>();
+    }
+    if (hadSettings) {
+        SettingsWriter = std::make_unique<host::ReleasedStationSettings>();
+    }
+}
+
+void MainEngine::releaseHostObjects()
+{
     if (EchoL != nullptr) {
         EchoL->setListener(nullptr);
         m_releasedMain.push_back(std::move(EchoL));
-        EchoL = std::make_unique<host::ReleasedMainObject>();
     }
     if (SettingsWriter != nullptr) {
         m_releasedSettings.push_back(std::move(SettingsWriter));
-        SettingsWriter = std::make_unique<host::ReleasedStationSettings>();
     }
 }
 
@@ -511,7 +601,7 @@ template <typename F> void MainEngine::dispatch(const char* event, F&& deliver)
 
 void MainEngine::Closing()
 {
-    HostLost();
+    HostLost(HostLoss::Closed);
 }
 
 void MainEngine::Disconnected(const std::string& sText)

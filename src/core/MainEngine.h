@@ -24,6 +24,10 @@ struct SharedState;
 // How the program ended, as the process's exit code.
 enum class ProgramEnd { Normal = 0, QuitAtStart = 1, Refused = 3, Fatal = 4, HostGone = 5 };
 
+// How the node program was lost: it vanished or stopped answering, or it was closed in order
+// (its Closing event: closed by its user, or Windows shutting down).
+enum class HostLoss { Vanished, Closed };
+
 // The program without its window: the start-up, the host objects and their events, the error
 // policy, the supervision of the node program (ControllaQRZ, HostLost, Timer5), the options file
 // and the end. The link monitor and the sections act through it; the main window, when there is
@@ -59,6 +63,16 @@ public:
         // goes. Opening answers false when a procedure under way keeps the section as it is.
         std::array<std::function<bool()>, 4> enableSection;
         std::array<std::function<void()>, 4> disableSection;
+        // Read before the start window, which may need them.
+        std::function<void()> loadRecoverySettings;
+        // Asked when the node program vanished or stopped answering: true when it will be started
+        // again (restoreHost() once it runs), false to end the program as without it.
+        std::function<bool()> recoverHost;
+        // Asked once the internal-error notice has closed, before the program ends with 4.
+        std::function<void(const QString& report)> afterFatalError;
+        // Asked by the start window when the node program does not run: true when it has been
+        // started (or is starting) and the probe should wait for it.
+        std::function<bool()> startAbsentHost;
     } hooks;
 
     // The caption typed letter by letter once the window shows: the start-up takes that time with
@@ -75,7 +89,15 @@ public:
     void SaveOptions();
     void ReportFatalError(const QString& procedure, std::int32_t number);
     bool ControllaQRZ();
-    void HostLost();
+    void HostLost(HostLoss loss = HostLoss::Vanished);
+    // The node program was started again after it was lost: new host objects, the station
+    // panel and lamps read again, and every engine resumes (hostRestored). False when the node
+    // does not answer after all or the program has ended meanwhile.
+    bool restoreHost();
+    // A recovery that cannot succeed: the program ends as it would have without one.
+    void giveUpHost(const QString& why);
+    // The Sleep sequence is about to close the node program: its loss is no fault.
+    void announceHostClosing() { m_hostClosedByProgram = true; }
     void Timer5_Timer();
     void ExitProcedure();
     void OpenGuide();
@@ -132,8 +154,12 @@ public:
 signals:
     // The program must end now, with this exit code.
     void programEnded(int exitCode);
-    // The node program was lost: the program ends in a few seconds.
+    // The node program was lost: the program ends in a few seconds, unless it is started again.
     void hostLost();
+    // The node program runs again after it was lost: every engine takes up its work.
+    void hostRestored();
+    // The start-up is over and the node is guarded.
+    void startUpCompleted();
     // The station is no link or repeater: the program ends once the notice has closed, and no
     // periodic check may run meanwhile.
     void stationRefused();
@@ -147,6 +173,10 @@ private:
     void loadAll();
     bool loadingSteps();
     bool checkVoiceFile();
+    void createHostObjects();
+    void readStation();
+    void releaseHostObjects();
+    void endAfterHostLost();
     void endProgram(ProgramEnd reason, const QString& why, bool messageShown);
     void unload();
     template <typename F> void dispatch(const char* event, F&& deliver);
@@ -167,6 +197,7 @@ private:
     bool m_unloaded = false;
     bool m_fatalNoticeOpen = false;
     bool m_notLoggedIn = false;
+    bool m_hostClosedByProgram = false;
     QString m_sectionsJournaled;
     // Host objects released at the end; kept until the engine goes, so a handler still holding
     // one never reaches freed memory, while EchoL and SettingsWriter hold stand-ins that fail.

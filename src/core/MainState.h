@@ -23,7 +23,7 @@ public:
     static constexpr int lampListenOnly = 4;
     static constexpr int lampDisconnected = 5;
     static constexpr int lampBusy = 6;
-    static constexpr int pageCount = 4; // Rejoin, Kerchunk, Sleep, Tagline
+    static constexpr int pageCount = 5; // Rejoin, Kerchunk, Sleep, Tagline, Riavvio
 
     // The status lines of the Rejoin page that the link's state, the Rejoin checks and the Sleep
     // sequence write: the link, the next Rejoin check, the reactivation.
@@ -93,7 +93,7 @@ private:
     bool m_noticeShown = false;
     std::array<QString, 3> m_status;
     std::array<QColor, 3> m_statusColour;
-    std::array<bool, pageCount> m_menuEntries{true, true, true, true};
+    std::array<bool, pageCount> m_menuEntries{true, true, true, true, true};
     int m_page = -1;
     QString m_title;
     bool m_inputEnabled = true;

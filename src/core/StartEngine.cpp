@@ -22,6 +22,8 @@ const QString checkingLine = QStringLiteral("E' in corso il controllo della list
                              QStringLiteral("la corretta presenza in memoria del software EchoLink... ");
 const QString waitingLine =
     QStringLiteral("Software EchoLink attivo, in attesa della connessione al server generale EchoLink...");
+const QString startingLine =
+    QStringLiteral("Software EchoLink non attivo: avviato da Ponteguard, in attesa che sia pronto...");
 const QString adviceLine =
     QStringLiteral("Se questa finestra dovesse rimanere aperta per più di un minuto, ") +
     QStringLiteral("fare click sul pulsante Esci e controllare la corretta installazione ") +
@@ -151,6 +153,20 @@ void StartEngine::TimerStart_Timer()
             if (!m_waitingForServer) {
                 m_waitingForServer = true;
                 m_services.journal.record(QStringLiteral("Avvio: ") + waitingLine);
+            }
+            return;
+        }
+        if (host::isHostGone(number) && startAbsentHost && startAbsentHost()) {
+            setInfoText(2, text::displayLineBreaks(QStringLiteral("\r\n") + startingLine));
+            if (!m_waitingForHost) {
+                m_waitingForHost = true;
+                m_services.journal.record(QStringLiteral("Avvio: ") + startingLine);
+            }
+            // An object of a process that has gone stays dead: the next probe asks the new one.
+            try {
+                m_probeHost = m_services.host.createMainObject();
+            } catch (const host::HostError&) {
+                m_probeHost.reset();
             }
             return;
         }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace pg::host {
@@ -61,6 +62,10 @@ public:
     QTimer TimerStart;
     QTimer TimerRit;
 
+    // Asked when the probe finds no node program: true when it has been started (or is
+    // starting) and the probe should wait for it instead of ending the program.
+    std::function<bool()> startAbsentHost;
+
     static constexpr int timerAvvioSoftMs = 3000;
     static constexpr int timerStartMs = 2000;
     static constexpr int timerRitMs = 4000;
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<host::MainObject> m_probeHost;
     bool m_closing = false;
     bool m_waitingForServer = false;
+    bool m_waitingForHost = false;
 };
 
 } // namespace pg::core

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
 
 namespace pg::core {
 
@@ -41,6 +42,32 @@ void waitOnClock(host::Clock& clock, int designMilliseconds)
     QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
     wait.start();
     loop.exec();
+}
+
+void PausedTimers::pause(std::initializer_list<QTimer*> timers)
+{
+    m_paused.clear();
+    for (QTimer* timer : timers) {
+        if (timer->isActive()) {
+            m_paused.push_back(timer);
+        }
+        timer->stop();
+    }
+}
+
+bool PausedTimers::resume()
+{
+    const bool any = !m_paused.empty();
+    for (QTimer* timer : m_paused) {
+        timer->start();
+    }
+    m_paused.clear();
+    return any;
+}
+
+bool PausedTimers::wasRunning(const QTimer& timer) const
+{
+    return std::find(m_paused.begin(), m_paused.end(), &timer) != m_paused.end();
 }
 
 } // namespace pg::core

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <vector>
 
 class QTimer;
 
@@ -35,5 +37,19 @@ void setTimerInterval(QTimer& timer, int designMilliseconds, host::Clock& clock)
 
 // Waits its design time on the clock while every timer of the program keeps running.
 void waitOnClock(host::Clock& clock, int designMilliseconds);
+
+// Timers stopped while the node program is lost, and started again, as they were, once it is back.
+class PausedTimers
+{
+public:
+    // Stops every timer, keeping in mind those that were running.
+    void pause(std::initializer_list<QTimer*> timers);
+    // Starts again those that were running; true when there were any.
+    bool resume();
+    bool wasRunning(const QTimer& timer) const;
+
+private:
+    std::vector<QTimer*> m_paused;
+};
 
 } // namespace pg::core

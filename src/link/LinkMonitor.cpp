@@ -61,6 +61,11 @@ LinkMonitor::LinkMonitor(core::MainEngine& mainEngine, QObject* parent) : QObjec
     connect(&mainEngine, &core::MainEngine::hostLost, this, [this] { TimerControllo.stop(); });
     connect(&mainEngine, &core::MainEngine::stationRefused, this, [this] { TimerControllo.stop(); });
     connect(&mainEngine, &core::MainEngine::linkChecksStopRequested, this, [this] { TimerControllo.stop(); });
+    // The node program started again: the lamps and the sections follow it from its first check.
+    connect(&mainEngine, &core::MainEngine::hostRestored, this, [this] {
+        TimerControllo.start();
+        TimerControllo_Timer();
+    });
     connect(&mainEngine, &core::MainEngine::programEnded, this, [this] {
         TimerControllo.stop();
         TimerMsgConnesso.stop();

@@ -36,7 +36,13 @@ using controls::WindowPlacement;
 
 namespace {
 
-const char* const pageNames[4] = {"Rejoin", "Kerchunk", "Sleep", "Tagline"};
+const char* const pageNames[5] = {"Rejoin", "Kerchunk", "Sleep", "Tagline", "Riavvio"};
+
+// The menu entry of a page: the Riavvio entry came after "Guida" (4) and "Esci" (5).
+int entryOf(int page)
+{
+    return page == 4 ? 6 : page;
+}
 
 QString nameOf(const QWidget* widget)
 {
@@ -95,7 +101,7 @@ protected:
         case 2:
             return sleepPage()->focusOrder();
         default:
-            return frm->page(3)->focusOrder();
+            return frm->page(page)->focusOrder();
         }
     }
 
@@ -104,7 +110,8 @@ protected:
     QList<QWidget*> expectedTabOrder(int page) const
     {
         QList<QWidget*> order;
-        for (int i = 0; i < 6; ++i) {
+        // The menu top down: the five sections, "Guida", "Esci".
+        for (int i : {0, 1, 2, 3, 6, 4, 5}) {
             QWidget* entry = control(QStringLiteral("ImagePulsanteMain_%1").arg(i));
             if (entry->isVisible() && entry->isEnabled()) {
                 order.append(entry);
@@ -149,9 +156,9 @@ TEST_F(ScreenTest, TheMainWindowOpensWhollyOnTheAvailableAreaWithItsTitleBarOnSc
 TEST_F(ScreenTest, EveryControlOfEveryPageComesIntoViewWhenItHasTheFocus)
 {
     startConnected();
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(pageNames[page]);
-        frm->ImagePulsanteMain_Click(page);
+        frm->ImagePulsanteMain_Click(entryOf(page));
         ASSERT_EQ(control<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), page);
         for (QWidget* control : pageOrder(page)) {
             if (!control->isVisible() || !control->isEnabled()) {
@@ -171,9 +178,9 @@ TEST_F(ScreenTest, EveryControlOfEveryPageComesIntoViewWhenItHasTheFocus)
 TEST_F(ScreenTest, TabAndShiftTabVisitEveryControlInReadingOrderWithoutATrap)
 {
     startConnected();
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(pageNames[page]);
-        frm->ImagePulsanteMain_Click(page);
+        frm->ImagePulsanteMain_Click(entryOf(page));
         const QList<QWidget*> expected = expectedTabOrder(page);
         ASSERT_GT(expected.size(), 6);
         expected.first()->setFocus(Qt::TabFocusReason);

@@ -37,7 +37,13 @@ KerchunkEngine::KerchunkEngine(core::MainEngine& mainEngine, KerchunkState& stat
     connect(&TimerReset, &QTimer::timeout, this, &KerchunkEngine::TimerReset_Timer);
     connect(&TimerLO, &QTimer::timeout, this, &KerchunkEngine::TimerLO_Timer);
     // The node program lost, a station that is no link, or the program's end: nothing goes on.
-    connect(&mainEngine, &core::MainEngine::hostLost, this, &KerchunkEngine::stopTimers);
+    // A receive being timed ends with the process that reported it; a series and a listen-only
+    // procedure go on once the node program is started again.
+    connect(&mainEngine, &core::MainEngine::hostLost, this, [this] {
+        TimerRXlocale.stop();
+        m_paused.pause({&TimerReset, &TimerLO});
+    });
+    connect(&mainEngine, &core::MainEngine::hostRestored, this, [this] { m_paused.resume(); });
     connect(&mainEngine, &core::MainEngine::stationRefused, this, [this] { TimerRXlocale.stop(); });
     connect(&mainEngine, &core::MainEngine::programEnded, this, &KerchunkEngine::stopTimers);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Timers.h"
 #include "host/HostEvents.h"
 #include "sections/kerchunk/LocalRxSeries.h"
 
@@ -72,6 +73,7 @@ private:
     LocalRxSeries& m_series;
     QString m_logError;         // a record that could not be written, reported once the evaluation is done
     bool m_liftPending = false; // listen-only could not be lifted at the end: tried each minute
+    core::PausedTimers m_paused; // while the node program is started again
 };
 
 } // namespace pg::kerchunk

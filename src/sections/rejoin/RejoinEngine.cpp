@@ -18,6 +18,7 @@
 #include "text/TextRules.h"
 
 #include <QColor>
+#include <algorithm>
 
 namespace pg::rejoin {
 
@@ -53,7 +54,14 @@ RejoinEngine::RejoinEngine(core::MainEngine& mainEngine, RejoinState& state, QOb
         m_state.setSaveEnabled(false);
     });
     connect(&mainEngine, &core::MainEngine::reactivated, this, [this] { m_state.setSaveEnabled(true); });
-    connect(&mainEngine, &core::MainEngine::hostLost, this, [this] { TimerRec.stop(); });
+    connect(&mainEngine, &core::MainEngine::hostLost, this, [this] { m_paused.pause({&TimerRec}); });
+    // The node program was started again: it is on no conference, so the check comes at once.
+    connect(&mainEngine, &core::MainEngine::hostRestored, this, [this] {
+        if (m_paused.resume()) {
+            m_main.state.RejoinMinuteCount = qint16(std::max(0, m_main.state.RejoinPeriod - 1));
+            TimerRec_Timer();
+        }
+    });
     connect(&mainEngine, &core::MainEngine::stationRefused, this, [this] { TimerRec.stop(); });
     connect(&mainEngine, &core::MainEngine::programEnded, this, [this] { TimerRec.stop(); });
 }

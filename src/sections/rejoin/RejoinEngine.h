@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Timers.h"
 #include "sections/rejoin/MinuteTrigger.h"
 
 #include <QDateTime>
@@ -77,6 +78,7 @@ private:
     MinuteTrigger m_noonDisconnect;
     bool m_busyClearPending = false;
     std::int32_t m_lastError = 0; // the host error the last failed step gave
+    core::PausedTimers m_paused;  // while the node program is started again
 };
 
 } // namespace pg::rejoin

@@ -42,7 +42,10 @@ SleepEngine::SleepEngine(core::MainEngine& mainEngine, SleepState& state, QObjec
         TimerOff1.stop();
         TimerOff2.stop();
     };
-    connect(&mainEngine, &core::MainEngine::hostLost, this, stopTimers);
+    connect(&mainEngine, &core::MainEngine::hostLost, this, [this] {
+        m_paused.pause({&TimerOff1, &TimerOff2});
+    });
+    connect(&mainEngine, &core::MainEngine::hostRestored, this, [this] { m_paused.resume(); });
     connect(&mainEngine, &core::MainEngine::programEnded, this, stopTimers);
 
     mainEngine.hooks.enableSection[2] = [this] { return open(); };
@@ -583,6 +586,7 @@ void SleepEngine::runStep()
             break;
         case 5:
             if (m_state.CloseHostOption == 1) {
+                m_main.announceHostClosing();
                 attempt([&] { core::TerminateHostProcesses(m_main.services.system); });
                 setInfo(0, outcome(texts::closingThisProgram(), texts::hostNotClosed()));
                 setInfo(1, QString());

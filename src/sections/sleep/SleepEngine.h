@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Timers.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -91,6 +93,7 @@ private:
     bool m_offAtLastWatch = false;
     std::int32_t m_lastError = 0; // the error of the last failed operation
     int m_failures = 0;           // operations of the current step that failed
+    core::PausedTimers m_paused;  // while the node program is started again
 };
 
 } // namespace pg::sections::sleep
