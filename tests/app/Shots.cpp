@@ -16,6 +16,7 @@
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
 #include "sections/kerchunk/KerchunkPage.h"
+#include "sections/recovery/RecoveryPage.h"
 #include "sections/rejoin/RejoinPage.h"
 #include "sections/sleep/SleepPage.h"
 #include "sections/tagline/TaglinePage.h"
@@ -174,6 +175,13 @@ int main(int argc, char* argv[])
         QFile opz(dataDir.filePath(QStringLiteral("opz.dat")));
         opz.open(QIODevice::WriteOnly);
         opz.write("1\r\n1\r\n1\r\n0\r\n");
+        QFile restarts(dataDir.filePath(QStringLiteral("Riavvii_Ponteguard.txt")));
+        restarts.open(QIODevice::WriteOnly);
+        restarts.write(
+            "2026-12-11 03:12:40\t1\tEchoLink si \xE9 chiuso da solo oppure non risponde\tEchoLink di "
+            "nuovo attivo e connesso al server\r\n"
+            "2026-12-11 19:02:05\t1\terrore interno di Ponteguard (ERRORE INTERNO CODICE  5 SU "
+            "TimerRec_Timer)\tnuova copia di Ponteguard avviata\r\n");
     }
     core::MainEngine program(services, state);
     core::FrmMain frm(program);
@@ -203,10 +211,10 @@ int main(int argc, char* argv[])
     linkMonitor.TimerControllo.stop(); // the shots decide when the link is checked
     settle(600);
 
-    const char* const pages[4] = {"rejoin", "kerchunk", "sleep", "tagline"};
+    const char* const pages[5] = {"rejoin", "kerchunk", "sleep", "tagline", "riavvio"};
     // Disconnected: the program locks the sections and shows the Rejoin page; the others are
     // shown here as the locked pages stand.
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < 5; ++page) {
         frm.OpenSection(page);
         shot(QStringLiteral("page-%1-disconnected").arg(QString::fromLatin1(pages[page])));
     }
@@ -377,6 +385,22 @@ int main(int argc, char* argv[])
     tagline.ImagePulsanteName[0]->click();
     QDir(dataDir.path()).rmdir(QStringLiteral("ponte_tl.dat"));
     tagline.ImagePulsanteName[0]->click();
+
+    // Riavvio.
+    auto& recovery = *qobject_cast<recovery::RecoveryPage*>(frm.page(4));
+    frm.ImagePulsanteMain_Click(6);
+    recovery.CheckRiavvio->setChecked(true);
+    type(recovery.TxtPercorso, QStringLiteral("C:\\EchoLink\\EchoLink.exe"));
+    type(recovery.TxtRiavviOra, QStringLiteral("11"));
+    shot(QStringLiteral("page-riavvio-edited"));
+    messages.expect({"riavvio-invalid-limit"});
+    recovery.ImagePulsanteRiavvio[0]->click();
+    type(recovery.TxtRiavviOra, QStringLiteral("3"));
+    messages.expect({"riavvio-invalid-path"});
+    recovery.ImagePulsanteRiavvio[0]->click();
+    type(recovery.TxtPercorso, QString());
+    recovery.ImagePulsanteRiavvio[0]->click();
+    shot(QStringLiteral("page-riavvio-saved"));
 
     // The main window's own messages.
     messages.expect({"guide-not-found"});

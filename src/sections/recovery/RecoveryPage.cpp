@@ -71,6 +71,10 @@ RecoveryPage::RecoveryPage(QWidget* parent) : SectionPage(parent)
     ListRiavvii->setObjectName(QStringLiteral("ListRiavvii"));
     ListRiavvii->setAccessibleName(texts::listCaption);
     ListRiavvii->setMinimumHeight(ListRiavvii->fontMetrics().lineSpacing() * 4);
+    // Long causes wrap inside the list instead of hiding behind a sideways scroll.
+    ListRiavvii->setWordWrap(true);
+    ListRiavvii->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListRiavvii->setResizeMode(QListView::Adjust);
     LabelRiavvio[2]->setBuddy(ListRiavvii);
 
     ImagePulsanteRiavvio[0] = commandButton(elementName(QStringLiteral("ImagePulsanteRiavvio"), 0),
@@ -202,8 +206,8 @@ void RecoveryPage::showRestarts()
     // The newest first: it is the one the operator looks for.
     for (qsizetype i = records.size() - 1; i >= 0; --i) {
         const RestartRecord& r = records.at(i);
-        ListRiavvii->addItem(r.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" - ") +
-                             r.cause + QStringLiteral(" - ") + r.outcome);
+        ListRiavvii->addItem(r.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("  ") +
+                             r.cause + QStringLiteral("\n    esito: ") + r.outcome);
     }
 }
 
