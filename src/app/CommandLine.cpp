@@ -47,6 +47,8 @@ QString CommandLine::help()
         "                          velocità: esegue lo scenario (un comando a orario per riga) su una\n"
         "                          copia delle impostazioni della cartella dei dati, poi stampa un\n"
         "                          riepilogo ed esce con il codice di uscita del programma\n"
+        "  --restarted             data da Ponteguard stesso alla copia che avvia dopo un errore\n"
+        "                          interno (sezione Riavvio): attende che la copia precedente termini\n"
         "  -h, --help              mostra questo aiuto ed esce\n"
         "\n"
         "Codici di uscita: 0 fine normale; 1 avvio fermato (EchoLink non attivo, oppure Esci; un\n"

@@ -149,3 +149,14 @@ TEST(CommandLine, TheProgramRefusesABadSpeedWithExitCodeTwo)
             << speed;
     }
 }
+
+TEST(CommandLine, ACopyStartedAfterAnInternalErrorIsToldSoAndKeepsTheOtherOptions)
+{
+    const QString p = QStringLiteral("ponteguard");
+    const CommandLine restarted = CommandLine::parse(
+        {p, QStringLiteral("--data-dir"), QStringLiteral("/tmp/x"), QStringLiteral("--restarted")});
+    EXPECT_TRUE(restarted.error.isEmpty()) << restarted.error.toStdString();
+    EXPECT_TRUE(restarted.restarted);
+    EXPECT_EQ(restarted.dataDir, QStringLiteral("/tmp/x"));
+    EXPECT_FALSE(CommandLine::parse({p, QStringLiteral("--data-dir"), QStringLiteral("/tmp/x")}).restarted);
+}
