@@ -1,5 +1,6 @@
 // Writes the program's logo as a Windows icon file (the Windows program's icon), one PNG image per
-// size, as icon files hold them since Windows Vista.
+// size, as icon files hold them since Windows Vista; and, when asked, the installer's two pictures
+// (the welcome page's side picture and the pages' header) as the 24-bit BMP files NSIS takes.
 #include "core/Logo.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,16 +42,38 @@ QByteArray png(int side)
     return bytes;
 }
 
+// The logo on white, on the right or in the middle of a picture of the given size.
+bool writePicture(const QString& path, QSize size, Qt::Alignment where)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const int side = std::min(size.width(), size.height()) - 8;
+    const int left = where & Qt::AlignRight ? size.width() - side - 4 : (size.width() - side) / 2;
+    const int top = where & Qt::AlignTop ? 24 : (size.height() - side) / 2;
+    pg::core::Logo::paint(painter, QRectF(left, top, side, side));
+    painter.end();
+    return image.save(path, "BMP");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: make_icon OUTPUT.ico [WELCOME.bmp HEADER.bmp]\n");
         return 2;
     }
-    const int sides[] = {16, 24, 32, 48, 64, 256};
+    // The sizes the installer's pages show them at: 164x314 beside the welcome and finish
+    // texts, 150x57 at the right of each page's header.
+    if (argc == 4 &&
+        (!writePicture(QString::fromLocal8Bit(argv[2]), QSize(164, 314), Qt::AlignTop | Qt::AlignHCenter) ||
+         !writePicture(QString::fromLocal8Bit(argv[3]), QSize(150, 57), Qt::AlignRight))) {
+        std::fprintf(stderr, "make_icon: cannot write the installer's pictures\n");
+        return 1;
+    }
+    const auto& sides = pg::core::Logo::iconSides;
     constexpr int count = static_cast<int>(std::size(sides));
     QByteArray header;
     QByteArray images;

@@ -18,6 +18,13 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Ponteguard"
 !define MUI_ICON "${SOURCE}\..\ponteguard.ico"
 !define MUI_UNICON "${SOURCE}\..\ponteguard.ico"
+; The program's logo instead of NSIS's own pictures.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SOURCE}\..\installer-welcome.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${SOURCE}\..\installer-welcome.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${SOURCE}\..\installer-header.bmp"
+!define MUI_HEADERIMAGE_UNBITMAP "${SOURCE}\..\installer-header.bmp"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\ponteguard.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Avvia Ponteguard ora"
@@ -50,7 +57,8 @@ Section "Ponteguard" SecProgram
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-Section /o "Avvia Ponteguard con Windows" SecStartup
+; A short name: the components list is narrow, and the description below says the rest.
+Section /o "Avvio con Windows" SecStartup
   CreateShortcut "$SMSTARTUP\Ponteguard.lnk" "$INSTDIR\ponteguard.exe"
 SectionEnd
 

@@ -6,6 +6,7 @@
 #include "controls/WindowAccessibility.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
+#include "core/Logo.h"
 #include "core/MainEngine.h"
 #include "core/MessageDialog.h"
 #include "core/Services.h"
@@ -13,6 +14,7 @@
 #include "core/StartEngine.h"
 #include "core/SystemServices.h"
 #include "core/Timers.h"
+#include "core/TrayLamp.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
 #include "sim/SimulatedWorld.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSystemTrayIcon>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
@@ -106,6 +109,8 @@ int main(int argc, char* argv[])
     if (!rehearsing) {
         controls::installWindowAccessibility();
         caretRest.emplace();
+        // Every window, and the task bar, shows the logo at the size the desktop needs.
+        QApplication::setWindowIcon(core::Logo::icon());
     }
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QTranslator qtItalian;
@@ -262,6 +267,13 @@ int main(int argc, char* argv[])
     }
     if (simulated != nullptr) {
         simulated->placeBeside(frmMain.get());
+    }
+    // The lamp in the notification area, where the desktop has one.
+    std::unique_ptr<core::TrayLampState> trayState;
+    std::unique_ptr<core::TrayLamp> tray;
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayState = std::make_unique<core::TrayLampState>(mainEngine.panel, state, services);
+        tray = std::make_unique<core::TrayLamp>(*trayState, *frmMain);
     }
     return QCoreApplication::exec();
 }

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
-
 #include <algorithm>
 
 namespace pg::controls {
@@ -50,6 +50,18 @@ QRect WindowPlacement::fitted(QSize wanted, QSize minimum, const QMargins& frame
     return {QPoint(left + frame.left(), top + frame.top()), inner};
 }
 
+QRect WindowPlacement::keptOn(const QRect& saved, QSize minimum, const QMargins& frame, const QRect& area)
+{
+    // The size as it was, no larger than the area allows.
+    const QRect fittedHere = fitted(saved.size(), minimum, frame, area);
+    const QSize outer = fittedHere.size().grownBy(frame);
+    QPoint corner = saved.topLeft() - QPoint(frame.left(), frame.top());
+    // Moved onto the area as little as needed; the title bar wins over the lower edge.
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.left() + area.width() - outer.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.top() + area.height() - outer.height())));
+    return {corner + QPoint(frame.left(), frame.top()), fittedHere.size()};
+}
+
 void WindowPlacement::fitAndCentre(QWidget* window)
 {
     const QRect area = availableArea(window);
@@ -67,6 +79,69 @@ void WindowPlacement::fitAndCentre(QWidget* window)
     window->resize(place.size());
     // move() places the frame's top-left corner.
     window->move(place.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+namespace {
+
+// Watches a shown window until its frame is known, then fits it once.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget* window) : QObject(window), m_window(window)
+    {
+        // The window manager frames the window in its own time and Qt hears of it without an
+        // event to the widget: looked at a few times a second, for a few seconds at most.
+        m_look.setInterval(lookMs);
+        connect(&m_look, &QTimer::timeout, this, &FrameWatch::check);
+        m_look.start();
+        QTimer::singleShot(0, this, &FrameWatch::check);
+    }
+
+private:
+    static constexpr int lookMs = 50;
+    static constexpr int looks = 100;
+
+    void check()
+    {
+        if (++m_looked > looks) {
+            deleteLater();
+            return;
+        }
+        if (!m_window->isVisible() || m_window->isMinimized() || m_window->isMaximized()) {
+            return;
+        }
+        const QRect outer = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
+        if (outer.top() >= inner.top()) {
+            return; // not framed yet
+        }
+        const QRect area = WindowPlacement::availableArea(m_window);
+        if (!area.isEmpty() && !area.contains(outer)) {
+            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            const QRect place = WindowPlacement::keptOn(inner, m_window->minimumSize(), frame, area);
+            if (m_window->minimumWidth() > place.width() || m_window->minimumHeight() > place.height()) {
+                m_window->setMinimumSize(m_window->minimumSize().boundedTo(place.size()));
+            }
+            m_window->resize(place.size());
+            m_window->move(place.topLeft() - QPoint(frame.left(), frame.top()));
+        }
+        m_look.stop();
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    QTimer m_look;
+    int m_looked = 0;
+};
+
+} // namespace
+
+void WindowPlacement::fitOnceFramed(QWidget* window)
+{
+    if (window != nullptr) {
+        new FrameWatch(window);
+    }
 }
 
 bool WindowPlacement::sideBySide(QRect& first, QRect& second, const QRect& area)

@@ -22,8 +22,18 @@ public:
     // Pure geometry, so that it can be checked for any screen.
     static QRect fitted(QSize wanted, QSize minimum, const QMargins& frame, const QRect& area);
 
+    // The contents' geometry for a window put back where it was (`saved`, its contents' geometry
+    // then): as it was where that still lies whole on `area`, otherwise shrunk to the area and
+    // moved onto it as little as needed. Pure geometry.
+    static QRect keptOn(const QRect& saved, QSize minimum, const QMargins& frame, const QRect& area);
+
     // Shrinks the window to its screen's available area when it does not fit, and centres it there.
     static void fitAndCentre(QWidget* window);
+
+    // Where the window manager frames a window only after it is shown (X11), the frame's real
+    // size is known late: once it is, the window is moved, and shrunk if need be, so that its
+    // frame, title bar included, lies on the available area. Checked until the first frame is seen.
+    static void fitOnceFramed(QWidget* window);
 
     // Two windows' outer rectangles put side by side, the pair centred on the area, the second
     // on the right; false, and nothing moved, when the two do not fit in the area together.

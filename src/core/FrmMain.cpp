@@ -19,7 +19,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -129,6 +132,7 @@ void FrmMain::follow()
     connect(&m_engine, &MainEngine::hostRestored, this, [this] { SSTab1->setEnabled(true); });
     connect(&m_engine, &MainEngine::programEnded, this, [this] {
         TimerRidIcona.stop();
+        keepPlace();
         hide();
     });
 }
@@ -194,6 +198,11 @@ void FrmMain::buildWindow()
     LblData[2]->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
     LblData[1]->setFont(QFont(QStringLiteral("Arial"), 9));
     LblData[3]->setFont(QFont(QStringLiteral("Arial"), 9));
+    // The small clock under the menu, where there is room: beside the lamps it crowded them.
+    for (int i : {1, 3}) {
+        LblData[std::size_t(i)]->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        menu->addWidget(LblData[std::size_t(i)], 0, Qt::AlignHCenter);
+    }
     auto* clock = new QVBoxLayout;
     clock->setSpacing(0);
     clock->addWidget(LblData[0]);
@@ -243,13 +252,21 @@ void FrmMain::buildWindow()
         LabelMain[std::size_t(i)]->hide();
     }
     auto* lamps = new QHBoxLayout;
-    lamps->setSpacing(6);
+    lamps->setSpacing(4);
+    // As wide as the longest caption needs, so that the row of seven fits a small screen.
+    const QFont lampFont(QStringLiteral("Arial"), 9, QFont::Bold);
+    int lampWidth = 0;
+    for (const LampLook& look : lampLooks) {
+        lampWidth =
+            std::max(lampWidth, QFontMetrics(lampFont).horizontalAdvance(QString::fromLatin1(look.caption)));
+    }
+    lampWidth += 8;
     for (int i = 0; i < MainState::lampCount; ++i) {
         const LampLook& look = lampLooks[i];
         auto* lamp = makeLabel(QStringLiteral("LabelInfo_%1").arg(i), QString::fromLatin1(look.caption));
         lamp->setAlignment(Qt::AlignCenter);
-        lamp->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
-        lamp->setFixedSize(98, 26);
+        lamp->setFont(lampFont);
+        lamp->setFixedSize(lampWidth, 26);
         lamp->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid rgb(60, 60, 60);")
                                 .arg(look.background.name(), QColor(look.text).name()));
         QSizePolicy policy = lamp->sizePolicy();
@@ -260,10 +277,6 @@ void FrmMain::buildWindow()
         lamps->addWidget(lamp);
     }
     lamps->addStretch(1);
-    auto* smallClock = new QHBoxLayout;
-    smallClock->addWidget(LblData[1]);
-    smallClock->addWidget(LblData[3]);
-    lamps->addLayout(smallClock);
 
     // On a small screen the page scrolls instead of pushing the window past the screen's edge.
     PageArea = new QScrollArea;
@@ -282,7 +295,7 @@ void FrmMain::buildWindow()
     body->addLayout(lamps);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 10);
+    layout->setContentsMargins(8, 12, 8, 10);
     layout->addLayout(menu);
     layout->addLayout(body, 1);
     resize(1000, 700);
@@ -295,6 +308,12 @@ void FrmMain::buildWindow()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && SSTab1->isAncestorOf(now)) {
             PageArea->ensureWidgetVisible(now);
+            // Never sideways for a control that is in view with the lines' starts: a page that
+            // opens scrolled sideways cuts the start of every line.
+            const int right = now->mapTo(SSTab1, QPoint(now->width(), 0)).x();
+            if (right <= PageArea->viewport()->width()) {
+                PageArea->horizontalScrollBar()->setValue(0);
+            }
         }
     });
 }
@@ -357,7 +376,53 @@ void FrmMain::focusFirstControl(int page)
 
 void FrmMain::centre()
 {
-    controls::WindowPlacement::fitAndCentre(this);
+    using controls::WindowPlacement;
+    // Back where it was left, on the same screen, when that screen is still there. Kept as the
+    // frame's corner (what move() places) and the contents' size, so that a frame not yet known
+    // never shifts it.
+    QSettings kept(placeFile(), QSettings::IniFormat);
+    const QPoint corner = kept.value(QStringLiteral("FrmMain/posizione")).toPoint();
+    const QSize size = kept.value(QStringLiteral("FrmMain/dimensione")).toSize();
+    const QString screenName = kept.value(QStringLiteral("FrmMain/schermo")).toString();
+    QScreen* screen = nullptr;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        if (candidate->name() == screenName) {
+            screen = candidate;
+        }
+    }
+    if (placeFile().isEmpty() || !size.isValid() || screen == nullptr) {
+        WindowPlacement::fitAndCentre(this);
+        return;
+    }
+    const QMargins frame = WindowPlacement::frameMargins(this);
+    const QPoint offset(frame.left(), frame.top());
+    const QRect place = WindowPlacement::keptOn(QRect(corner + offset, size), minimumSize(), frame,
+                                                screen->availableGeometry());
+    if (minimumWidth() > place.width() || minimumHeight() > place.height()) {
+        setMinimumSize(minimumSize().boundedTo(place.size()));
+    }
+    resize(place.size());
+    move(place.topLeft() - offset);
+}
+
+QString FrmMain::placeFile() const
+{
+    const QString folder = m_engine.services.dataDir;
+    return folder.isEmpty() ? QString()
+                            : m_engine.services.dataFile(QStringLiteral("Ponteguard_finestra.ini"));
+}
+
+void FrmMain::keepPlace()
+{
+    // Only a place seen on the screen is worth keeping.
+    if (!m_shown || isMinimized() || isMaximized() || screen() == nullptr || placeFile().isEmpty()) {
+        return;
+    }
+    QSettings kept(placeFile(), QSettings::IniFormat);
+    kept.setValue(QStringLiteral("FrmMain/posizione"), pos());
+    kept.setValue(QStringLiteral("FrmMain/dimensione"), size());
+    kept.setValue(QStringLiteral("FrmMain/schermo"), screen()->name());
+    kept.sync();
 }
 
 void FrmMain::addWindowAction(const QString& text, const std::function<void()>& action)
@@ -396,6 +461,12 @@ void FrmMain::OpenSection(int page)
         shown->opening();
     }
     const bool changed = SSTab1->currentIndex() != page;
+    // Only the page shown sets the width the pages need: a wide page hidden behind it would make
+    // every page scroll sideways on a small screen.
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        SSTab1->widget(i)->setSizePolicy(policy, policy);
+    }
     SSTab1->setCurrentIndex(page);
     m_markingPage = true;
     for (int shown = 0; shown < MainState::pageCount; ++shown) {
@@ -426,7 +497,9 @@ void FrmMain::TypeInCaption()
 {
     setWindowTitle(QString());
     show();
+    m_shown = true;
     centre(); // again, now that the window manager's frame may be known
+    controls::WindowPlacement::fitOnceFramed(this);
     m_engine.typeCaption([this](const QString& caption) { setWindowTitle(caption); }, hooks.pause);
 }
 

@@ -51,7 +51,7 @@ public:
     void setPage(int index, SectionPage* page);
     SectionPage* page(int index) const;
 
-    static constexpr int menuButtonWidth = 124;
+    static constexpr int menuButtonWidth = 112;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,7 +59,11 @@ protected:
 private:
     void buildWindow();
     void follow();
+    // Places the window where it was left, or fitted and centred on its screen.
     void centre();
+    // Remembers where the window is, for the next start (in the data folder).
+    void keepPlace();
+    QString placeFile() const;
     void buildFocusChain();
     QList<QWidget*> pageFocusOrder(int page) const;
     // Gives the focus to the page's first control that can take it: its first input, or its
@@ -70,6 +74,7 @@ private:
     MainEngine& m_engine;
     std::array<SectionPage*, MainState::pageCount> m_pages{};
     bool m_built = false;
+    bool m_shown = false;       // placed on the screen by the start-up
     bool m_markingPage = false; // the menu entries are being set to the page shown
     QTimer TimerRidIcona;
     std::array<QLabel*, 9> LabelMain{};

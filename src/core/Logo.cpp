@@ -17,6 +17,20 @@ void Logo::paintEvent(QPaintEvent*)
     paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side));
 }
 
+QIcon Logo::icon()
+{
+    QIcon icon;
+    for (const int side : iconSides) {
+        QPixmap image(side, side);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint(painter, QRectF(0, 0, side, side));
+        painter.end();
+        icon.addPixmap(image);
+    }
+    return icon;
+}
+
 void Logo::paint(QPainter& painter, const QRectF& area)
 {
     painter.save();

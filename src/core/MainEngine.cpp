@@ -23,6 +23,24 @@ namespace {
 
 constexpr int timer5Ms = 5000;
 
+// After the fixed text, what to change and where, so the operator can put it right.
+QString callsignHowTo(const QString& callsign)
+{
+    return QStringLiteral("\rIl nominativo \"") + callsign +
+           QStringLiteral(
+               "\" non termina con -L o -R: in EchoLink apri Tools > Setup, scheda My Station, "
+               "indica il nominativo del Link (-L) o del ripetitore (-R), poi riavvia Ponteguard. ");
+}
+
+QString voiceFileHowTo(const QString& programFolder)
+{
+    const QString folder = QDir::toNativeSeparators(
+        QFileInfo(voiceFilePath(programFolder, QStringLiteral("MSG_OFF.WAV"))).absolutePath());
+    return QStringLiteral("\rCartella: ") + folder +
+           QStringLiteral("\rCopia in questa cartella il file MSG_OFF.WAV (WAV 8 kHz, 8 bit, mono) e riavvia "
+                          "Ponteguard. ");
+}
+
 QString exitLine(ProgramEnd reason, const QString& why)
 {
     return QStringLiteral("Ponteguard terminato (codice di uscita %1): ").arg(static_cast<int>(reason)) + why;
@@ -242,9 +260,11 @@ bool MainEngine::checkVoiceFile()
         return false;
     }
     if (check == VoiceFileCheck::FileMissing) {
+        panel.announceEnding(QStringLiteral("file fv/MSG_OFF.WAV mancante o vuoto"));
         services.messages.ShowMessage(
             MessageCall::endingNotice(QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. ") +
-                                      QStringLiteral("\rQuesto programma verrà terminato. ")));
+                                      QStringLiteral("\rQuesto programma verrà terminato. ") +
+                                      voiceFileHowTo(services.system.programFolder())));
         endProgram(ProgramEnd::Refused, QStringLiteral("file fv/MSG_OFF.WAV mancante o vuoto"), true);
         return false;
     }
@@ -288,6 +308,7 @@ void MainEngine::ReportFatalError(const QString& procedure, std::int32_t number)
         return;
     }
     services.journal.record(report);
+    panel.announceEnding(report);
     m_fatalNoticeOpen = true;
     // Nobody may be at the PC: the notice closes itself and the program ends all the same.
     services.messages.ShowMessage(MessageCall::endingNotice(
@@ -358,8 +379,12 @@ bool MainEngine::ControllaQRZ()
         return true;
     }
     emit stationRefused();
-    services.messages.ShowMessage(MessageCall::endingNotice(QStringLiteral(
-        "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")));
+    panel.announceEnding(QStringLiteral("la stazione ") + callsign +
+                         QStringLiteral(" non é un Link Radio -L o -R"));
+    services.messages.ShowMessage(MessageCall::endingNotice(
+        QStringLiteral(
+            "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R") +
+        callsignHowTo(callsign)));
     endProgram(ProgramEnd::Refused,
                QStringLiteral("la stazione ") + callsign + QStringLiteral(" non é un Link Radio -L o -R"),
                true);
@@ -407,6 +432,7 @@ void MainEngine::endAfterHostLost()
         QStringLiteral(
             "Il software EchoLink é stato chiuso oppure é rimasto attivo in memoria in maniera errata:"),
         QStringLiteral("Ponteguard verrà terminato tra qualche secondo..."));
+    panel.announceEnding(QStringLiteral("il software EchoLink é stato chiuso oppure non risponde"));
     Timer5.start();
     emit hostLost();
 }
@@ -522,6 +548,7 @@ void MainEngine::closeByProgram(const QString& why)
     if (m_ended) {
         return;
     }
+    panel.announceEnding(why);
     endProgram(ProgramEnd::Normal, why, false);
 }
 

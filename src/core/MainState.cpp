@@ -94,4 +94,13 @@ void MainState::setInputEnabled(bool enabled)
     emit inputEnabledChanged(enabled);
 }
 
+void MainState::announceEnding(const QString& why)
+{
+    if (m_endingAnnounced) {
+        return;
+    }
+    m_endingAnnounced = true;
+    emit endingAnnouncedWithReason(why);
+}
+
 } // namespace pg::core

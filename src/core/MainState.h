@@ -68,6 +68,10 @@ public:
     // The clock and date are shown again (each minute of the program's clock).
     void showClockAndDate() { emit clockDue(); }
 
+    // The program is about to end, and why: said once, for whoever shows it outside the window.
+    void announceEnding(const QString& why);
+    bool endingAnnounced() const { return m_endingAnnounced; }
+
     // The window takes no input while the program winds down.
     void setInputEnabled(bool enabled);
     bool inputEnabled() const { return m_inputEnabled; }
@@ -83,6 +87,7 @@ signals:
     void titleChanged(const QString& title);
     void clockDue();
     void inputEnabledChanged(bool enabled);
+    void endingAnnouncedWithReason(const QString& why);
 
 private:
     static std::size_t index(StatusLine line) { return static_cast<std::size_t>(line); }
@@ -97,6 +102,7 @@ private:
     int m_page = -1;
     QString m_title;
     bool m_inputEnabled = true;
+    bool m_endingAnnounced = false;
 };
 
 } // namespace pg::core

@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pg::core {
 
 namespace {
 constexpr int countdownTickMs = 1000;
-}
+constexpr int screenMarginPx = 24; // frame and a little air on either side
+constexpr int iconMinimumPx = 32;
+} // namespace
 
 QString MessageDialog::countdownText(int seconds)
 {
@@ -30,39 +33,47 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent, host::Clo
     setModal(true);
     const bool oneButton = buttonCaptions(call.MsgButtons).size() == 1;
     // A notice with one button may be closed from the title bar like "OK"; a question may not.
+    // A box is neither minimised nor maximised: of a fixed size, so no window manager offers to.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint |
                    (oneButton ? Qt::WindowCloseButtonHint : Qt::WindowType(0)));
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    auto* icon = new QLabel;
-    icon->setObjectName(QStringLiteral("MessageIcon"));
-    const QStyle::StandardPixmap kind = call.MsgKind == MessageCall::kindQuestion ? QStyle::SP_MessageBoxQuestion
-                                        : call.fatal                              ? QStyle::SP_MessageBoxCritical
-                                                                                  : QStyle::SP_MessageBoxInformation;
-    icon->setPixmap(style()->standardIcon(kind).pixmap(32, 32));
-    icon->setAlignment(Qt::AlignTop);
+    m_icon = new QLabel;
+    m_icon->setObjectName(QStringLiteral("MessageIcon"));
+    m_iconKind = call.MsgKind == MessageCall::kindQuestion ? QStyle::SP_MessageBoxQuestion
+                 : call.fatal                              ? QStyle::SP_MessageBoxCritical
+                                                           : QStyle::SP_MessageBoxInformation;
+    m_icon->setAlignment(Qt::AlignTop);
     auto* title = new QLabel(call.MsgTitle);
     title->setObjectName(QStringLiteral("MessageTitle"));
     title->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
     QPalette titlePalette = title->palette();
     titlePalette.setColor(QPalette::WindowText, titleColor());
     title->setPalette(titlePalette);
-    header->addWidget(icon);
+    header->addWidget(m_icon);
     header->addWidget(title, 1);
     layout->addLayout(header);
 
     // The body begins with a line break by convention, so it starts on the dialog's second line.
-    auto* body = new QLabel(text::displayLineBreaks(call.MsgBody));
+    auto* body = m_body = new QLabel(text::displayLineBreaks(call.MsgBody));
     body->setObjectName(QStringLiteral("MessageBody"));
     body->setFont(QFont(QStringLiteral("Arial"), 11));
     body->setWordWrap(true);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->setMinimumWidth(380);
     body->setForegroundRole(QPalette::WindowText);
+    // As wide as its longest line within a reading measure: the lines break where the text
+    // breaks them, and only a line too long for the measure or the screen wraps.
+    const int width =
+        bodyWidth(body->fontMetrics(), body->text(),
+                  controls::WindowPlacement::availableArea(parent).width() - 2 * 18 - 2 * screenMarginPx);
+    body->setFixedWidth(width);
+    body->setMinimumHeight(body->heightForWidth(width));
     layout->addWidget(body);
 
     m_unattendedReply = call.unattendedReply();
@@ -99,6 +110,46 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent, host::Clo
         m_buttons.first()->setDefault(true);
         m_buttons.first()->setFocus();
     }
+    showIcon();
+}
+
+int MessageDialog::bodyWidth(const QFontMetrics& metrics, const QString& text, int room)
+{
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    }
+    const int measure = metrics.averageCharWidth() * measureChars;
+    const int narrowest = metrics.averageCharWidth() * minimumChars;
+    return std::max(std::min(narrowest, std::max(room, 1)),
+                    std::min({longest + 2, measure, std::max(room, 1)}));
+}
+
+void MessageDialog::showIcon()
+{
+    // Drawn for the screen's pixel density and as tall as two lines of text, so that it stays
+    // sharp beside sharp text on a high-density screen.
+    const int side = std::max(iconMinimumPx, m_body->fontMetrics().height() * 2);
+    const qreal density = devicePixelRatioF();
+    const QIcon source = style()->standardIcon(m_iconKind, nullptr, this);
+    QPixmap image = source.pixmap(QSize(side, side), density);
+    if (image.deviceIndependentSize().height() < side) {
+        // The style holds no picture this large: its largest one, scaled to the size wanted.
+        QSize largest(side, side);
+        for (const QSize& size : source.availableSizes()) {
+            largest = size.height() > largest.height() ? size : largest;
+        }
+        image = source.pixmap(largest).scaled(QSize(side, side) * density, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation);
+        image.setDevicePixelRatio(density);
+    }
+    m_icon->setPixmap(image);
+}
+
+void MessageDialog::showEvent(QShowEvent* event)
+{
+    showIcon(); // the screen, and its density, are known now
+    QDialog::showEvent(event);
 }
 
 void MessageDialog::TimerChiusura_Timer()

@@ -3,8 +3,10 @@
 #include "core/MessageService.h"
 
 #include <QDialog>
+#include <QStyle>
 #include <QTimer>
 
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -33,15 +35,26 @@ public:
     static QColor titleColor() { return QColor(0, 0, 192); }
     static QString countdownText(int seconds);
 
+    // The width of the text: its longest line, within a reading measure and the screen's room.
+    static int bodyWidth(const QFontMetrics& metrics, const QString& text, int room);
+    static constexpr int measureChars = 72;
+    static constexpr int minimumChars = 48;
+
     // One second of the countdown.
     void TimerChiusura_Timer();
     QTimer TimerChiusura;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Esc and the close box: "OK" for a one-button notice; a question must be answered.
     void reject() override;
 
 private:
+    void showIcon();
+
+    QLabel* m_icon = nullptr;
+    QLabel* m_body = nullptr;
+    QStyle::StandardPixmap m_iconKind = QStyle::SP_MessageBoxInformation;
     QList<QPushButton*> m_buttons;
     QLabel* m_countdown = nullptr;
     qint16 m_reply = replyNone;

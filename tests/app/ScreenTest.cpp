@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdlib>
@@ -169,7 +170,10 @@ TEST_F(ScreenTest, EveryControlOfEveryPageComesIntoViewWhenItHasTheFocus)
             const QRect onWindow(control->mapTo(frm.get(), QPoint(0, 0)), control->size());
             QWidget* viewport = this->control<QScrollArea>(QStringLiteral("PageArea"))->viewport();
             const QRect shown(viewport->mapTo(frm.get(), QPoint(0, 0)), viewport->size());
-            EXPECT_TRUE(shown.contains(onWindow)) << nameOf(control).toStdString() << " is out of view";
+            EXPECT_TRUE(shown.contains(onWindow))
+                << nameOf(control).toStdString() << " is out of view: " << onWindow.x() << "," << onWindow.y()
+                << " " << onWindow.width() << "x" << onWindow.height() << " in " << shown.x() << ","
+                << shown.y() << " " << shown.width() << "x" << shown.height();
             EXPECT_TRUE(frm->rect().contains(onWindow)) << nameOf(control).toStdString();
         }
     }
@@ -449,3 +453,18 @@ TEST_F(ScreenTest, TheSimulatedNodeNeverHidesBehindTheMainWindowAndClosingOnlyHi
 }
 
 } // namespace
+
+TEST_F(ScreenTest, EveryPageOpensWithTheStartOfItsLinesInView)
+{
+    startConnected();
+    const auto* sideways = control<QScrollArea>(QStringLiteral("PageArea"))->horizontalScrollBar();
+    for (int page : {1, 2, 3, 0, 2}) {
+        SCOPED_TRACE(pageNames[page]);
+        frm->ImagePulsanteMain_Click(page);
+        EXPECT_EQ(sideways->value(), 0);
+        // The keyboard's first stop is in view without scrolling sideways either.
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(sideways->value(), 0) << nameOf(focused).toStdString();
+    }
+}

@@ -13,6 +13,7 @@
 #include "core/SharedState.h"
 #include "core/Start.h"
 #include "core/StartEngine.h"
+#include "core/TrayLamp.h"
 #include "host/Clock.h"
 #include "link/LinkMonitor.h"
 #include "sections/kerchunk/KerchunkPage.h"
@@ -150,6 +151,19 @@ int main(int argc, char* argv[])
     g_out = QString::fromLocal8Bit(argv[1]);
     g_prefix = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(g_out);
+
+    // The tray lamp's pictures, one per state of the link.
+    const std::pair<core::TrayLampState::Link, const char*> lampStates[] = {
+        {core::TrayLampState::Link::Connected, "connected"},
+        {core::TrayLampState::Link::Disconnected, "disconnected"},
+        {core::TrayLampState::Link::ListenOnly, "listen-only"},
+        {core::TrayLampState::Link::Busy, "busy"}};
+    for (const auto& [link, name] : lampStates) {
+        for (const int side : {16, 32, 64}) {
+            core::TrayLamp::icon(link).pixmap(side, side).save(
+                QStringLiteral("%1/%2_tray-%3-%4.png").arg(g_out, g_prefix, QString::fromLatin1(name)).arg(side));
+        }
+    }
 
     QTemporaryDir dataDir;
     QTemporaryDir programDir;

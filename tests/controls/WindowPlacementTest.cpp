@@ -64,3 +64,38 @@ TEST(WindowPlacement, TwoWindowsGoSideBySideOnlyWhereBothFit)
         }
     }
 }
+
+// A window put back where it was stays there while that lies whole on the screen; otherwise it is
+// shrunk and moved onto the screen as little as needed.
+TEST(WindowPlacement, AWindowComesBackWhereItWasAndIsFittedWhenTheScreenChanged)
+{
+    struct Case
+    {
+        const char* screen;
+        QRect saved;
+        QRect area;
+        QRect inner;
+    };
+    const Case cases[] = {
+        {"same screen: as it was", {300, 200, 900, 650}, {0, 0, 1920, 1080}, {300, 200, 900, 650}},
+        {"left at the screen's corner", {6, 32, 900, 650}, {0, 0, 1920, 1080}, {6, 32, 900, 650}},
+        {"screen now smaller: shrunk and moved on",
+         {900, 400, 1000, 700},
+         {0, 0, 1024, 600},
+         {18, 32, 1000, 562}},
+        {"partly off to the right: moved back",
+         {1500, 100, 900, 650},
+         {0, 0, 1920, 1080},
+         {1014, 100, 900, 650}},
+        {"title bar above the area: moved down",
+         {200, 10, 900, 650},
+         {0, 40, 1920, 1040},
+         {200, 72, 900, 650}},
+        {"second screen gone: onto the first", {2200, 100, 900, 650}, {0, 0, 1366, 728}, {460, 72, 900, 650}},
+    };
+    for (const Case& c : cases) {
+        const QRect inner = WindowPlacement::keptOn(c.saved, {0, 0}, frame, c.area);
+        EXPECT_EQ(inner, c.inner) << c.screen;
+        EXPECT_TRUE(c.area.contains(inner.marginsAdded(frame))) << c.screen;
+    }
+}

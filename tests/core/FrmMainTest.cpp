@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "controls/ImageButton.h"
+#include "controls/WindowPlacement.h"
 #include "core/ClockDisplay.h"
 #include "core/Journal.h"
 #include "core/MessageService.h"
@@ -7,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -219,4 +223,59 @@ TEST(DateTexts, ShortCaptionAndLongToolTip)
         EXPECT_EQ(texts.toolTip, QString::fromUtf8(c.toolTip)) << c.longDate;
     }
     EXPECT_EQ(core::dateTexts(QDate(2026, 12, 11)).caption, QStringLiteral("11 Dic."));
+}
+
+TEST_F(FrmMainTest, TheWindowComesBackWhereItWasLeftAndIsFittedWhenItsScreenChanged)
+{
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Left in the lower right corner, as small as it goes.
+    const QSize left = frm->minimumSizeHint();
+    const QMargins frame = controls::WindowPlacement::frameMargins(frm.get());
+    const QPoint corner(area.right() + 1 - left.width() - frame.left() - frame.right(),
+                        area.bottom() + 1 - left.height() - frame.top() - frame.bottom());
+    frm->resize(left);
+    frm->move(corner);
+    frm->close(); // leaves as "Esci" does
+    ASSERT_TRUE(program->hasEnded());
+    const QString kept = dataDir.filePath(QStringLiteral("Ponteguard_finestra.ini"));
+    ASSERT_TRUE(QFile::exists(kept));
+    const auto restart = [this] {
+        linkMonitor.reset();
+        frm.reset();
+        program.reset();
+        return startProgram();
+    };
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(frm->pos(), corner);
+    EXPECT_EQ(frm->size(), left);
+    frm->hide();
+
+    struct Case
+    {
+        const char* what;
+        const char* screen; // empty: the screen the window is on
+        QSize size;
+    };
+    const Case cases[] = {
+        {"its screen is gone: centred on the one there is", "Schermo scollegato", {700, 500}},
+        {"its screen is now smaller: fitted to it", "", {1600, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings place(kept, QSettings::IniFormat);
+        place.setValue(QStringLiteral("FrmMain/posizione"), QPoint(900, 700));
+        place.setValue(QStringLiteral("FrmMain/dimensione"), c.size);
+        place.setValue(QStringLiteral("FrmMain/schermo"), *c.screen != '\0'
+                                                              ? QString::fromLatin1(c.screen)
+                                                              : QGuiApplication::primaryScreen()->name());
+        place.sync();
+        ASSERT_TRUE(restart());
+        const QRect outer = controls::WindowPlacement::outerRect(frm.get());
+        EXPECT_TRUE(area.contains(outer))
+            << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        EXPECT_LE(frm->width(), area.width());
+        frm->hide();
+    }
 }

@@ -54,10 +54,15 @@ TEST_F(MainEngineTest, OnlyLinksAndRepeatersAreAccepted)
         EXPECT_EQ(startProgram(), c.accepted) << c.callsign;
         if (!c.accepted) {
             ASSERT_EQ(messages.shown().size(), 1) << c.callsign;
+            // The fixed text, then what to change and where.
             EXPECT_EQ(
                 messages.shown()[0].MsgBody,
                 QStringLiteral(
-                    "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R"));
+                    "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R") +
+                    QStringLiteral("\rIl nominativo \"") + QString::fromLatin1(c.callsign) +
+                    QStringLiteral("\" non termina con -L o -R: in EchoLink apri Tools > Setup, scheda My "
+                                   "Station, indica il nominativo del Link (-L) o del ripetitore (-R), poi "
+                                   "riavvia Ponteguard. "));
             EXPECT_EQ(program->endReason(), ProgramEnd::Refused);
             EXPECT_EQ(programEndedSignals, 1);
             EXPECT_FALSE(linkMonitor->TimerControllo.isActive());
@@ -73,8 +78,13 @@ TEST_F(MainEngineTest, AMissingOrEmptyVoiceFileEndsTheStart)
     empty.close();
     EXPECT_FALSE(startProgram());
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].MsgBody, QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. \r"
-                                                          "Questo programma verrà terminato. "));
+    // The fixed text, then the folder in full and what to put there.
+    EXPECT_EQ(messages.shown()[0].MsgBody,
+              QStringLiteral("\r\nFile MSG_OFF.WAV non trovato in cartella. \r"
+                             "Questo programma verrà terminato. \rCartella: ") +
+                  QDir::toNativeSeparators(QDir(programDir.path()).absoluteFilePath(QStringLiteral("fv"))) +
+                  QStringLiteral("\rCopia in questa cartella il file MSG_OFF.WAV (WAV 8 kHz, 8 bit, mono) e "
+                                 "riavvia Ponteguard. "));
     EXPECT_FALSE(QFile::exists(empty.fileName())) << "the empty file is removed";
     EXPECT_EQ(program->endReason(), ProgramEnd::Refused);
 }

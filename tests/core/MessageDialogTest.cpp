@@ -301,3 +301,69 @@ TEST(MessageBox, TheStartUpKeepsItsNoticesForLater)
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(ended.shown.isEmpty());
 }
+
+TEST(MessageBox, ABoxHasAFixedSizeSoNothingOffersToMinimiseOrMaximiseIt)
+{
+    for (const MessageCall& call : {MessageCall::notice(QStringLiteral("\r\nUno")),
+                                    MessageCall::question(QStringLiteral("\r\nSicuro?"))}) {
+        MessageDialog dialog(call);
+        dialog.show();
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << call.MsgBody.toStdString();
+        EXPECT_EQ(dialog.size(), dialog.minimumSize());
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+    }
+}
+
+TEST(MessageBox, TheTextBreaksOnlyWhereItsLinesEndUnlessALineIsTooLongToRead)
+{
+    struct Case
+    {
+        QString body;
+        bool wraps; // a line longer than the reading measure
+    };
+    const Case cases[] = {
+        {QStringLiteral("\r\nIl tuo Link Radio risulta in modalità Listen Only: \rripristinare il tuo Link "
+                        "togliendo il Listen Only "),
+         false},
+        {QStringLiteral("\r\nPer evitare errori sul software EchoLink, non é consigliabile effettuare \ril "
+                        "controllo per l'AutoRejoin ogni minuto oppure ogni 2 minuti. \rVuoi salvare le "
+                        "impostazioni dei minuti che hai indicato? "),
+         false},
+        {QStringLiteral("\r\nUna riga sola, ma così lunga che nessuno la leggerebbe volentieri da un capo "
+                        "all'altro dello schermo senza perdere il segno a metà strada. "),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        MessageDialog dialog(MessageCall::question(c.body));
+        dialog.show();
+        auto* body = dialog.findChild<QLabel*>(QStringLiteral("MessageBody"));
+        const QFontMetrics metrics = body->fontMetrics();
+        const QStringList lines = body->text().split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines) {
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        const int usable = body->contentsRect().width();
+        if (c.wraps) {
+            EXPECT_LT(usable, widest);
+            EXPECT_LE(usable, metrics.averageCharWidth() * MessageDialog::measureChars);
+        } else {
+            EXPECT_GE(usable, widest);
+        }
+        // Tall enough for every line it makes.
+        EXPECT_GE(body->height(), body->heightForWidth(body->width()));
+    }
+}
+
+TEST(MessageBox, TheIconIsAsTallAsTwoLinesAndDrawnForTheScreensDensity)
+{
+    MessageDialog dialog(MessageCall::question(QStringLiteral("\r\nSicuro?")));
+    dialog.show();
+    const QPixmap icon = dialog.findChild<QLabel*>(QStringLiteral("MessageIcon"))->pixmap();
+    const QFontMetrics text(dialog.findChild<QLabel*>(QStringLiteral("MessageBody"))->font());
+    EXPECT_EQ(icon.devicePixelRatio(), dialog.devicePixelRatioF());
+    EXPECT_GE(icon.deviceIndependentSize().height(), 2 * text.height() - 1);
+}

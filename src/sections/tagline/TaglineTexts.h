@@ -25,10 +25,17 @@ inline QString refusedCharacter(int line)
     return QStringLiteral("Errore nella riga ") + QString::number(line) +
            QStringLiteral("° -> carattere non ammesso. ");
 }
-// Our own second line: which characters, so the user need not guess.
+// Which characters may be used, so the user need not guess.
+inline QString admittedCharacters()
+{
+    return QStringLiteral(u"\rSono ammessi: lettere senza accento, cifre, spazio, le vocali accentate "
+                          u"\u00E0 \u00E8 \u00EC \u00F2 \u00F9 e i segni ' \" [ ] { } ( ) < > : ~ & \u00B0 - "
+                          u"_ + # @ / \\ . , ");
+}
+// Our own second line: which characters, then which ones are admitted.
 inline QString refusedCharacters(const QString& named)
 {
-    return QStringLiteral("\rCaratteri non ammessi: ") + named + QStringLiteral(" ");
+    return QStringLiteral("\rCaratteri non ammessi: ") + named + QStringLiteral(" ") + admittedCharacters();
 }
 
 // The settings file could not be read or replaced; the operating system's reason follows.

@@ -159,9 +159,12 @@ TEST_F(RejoinEngineTest, EveryTickRefreshesClockStationAndStatus)
     tickAt(9, 42, 5);
     EXPECT_TRUE(program->hasEnded());
     EXPECT_FALSE(timerRecActive());
-    EXPECT_EQ(messages.bodies(),
-              QStringList{QStringLiteral(
-                  "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R")});
+    EXPECT_EQ(
+        messages.bodies(),
+        QStringList{QStringLiteral(
+            "\r\nQuesto software é utilizzabile con l'accesso a EchoLink come Link Radio -L o -R"
+            "\rIl nominativo \"QX1GG\" non termina con -L o -R: in EchoLink apri Tools > Setup, scheda My "
+            "Station, indica il nominativo del Link (-L) o del ripetitore (-R), poi riavvia Ponteguard. ")});
 }
 
 TEST_F(RejoinEngineTest, TheTwiceDailyDisconnectFiresOncePerOccurrence)

@@ -12,6 +12,11 @@ namespace {
 
 using TaglineEngineTest = test::TaglineEngineFixture;
 
+// After the refused characters, the message says which ones may be used.
+const QString admittedLine = QStringLiteral(
+    u"\rSono ammessi: lettere senza accento, cifre, spazio, le vocali accentate \u00E0 \u00E8 \u00EC \u00F2 "
+    u"\u00F9 e i segni ' \" [ ] { } ( ) < > : ~ & \u00B0 - _ + # @ / \\ . , ");
+
 } // namespace
 
 TEST_F(TaglineEngineTest, AMissingOrEmptyFileIsMadeFromTheStationsCurrentName)
@@ -227,15 +232,18 @@ TEST_F(TaglineEngineTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
          "1"},
         {six({u"Nuovo", u"", u"Perch\u00E9 no"}), "4",
          QStringLiteral(
-             u"\r\nErrore nella riga 3° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "),
+             u"\r\nErrore nella riga 3° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" ") +
+             admittedLine,
          "4"},
         {six({u"", u"", u"", u"", u"", u"e\u0301"}), "4",
          QStringLiteral(
-             u"\r\nErrore nella riga 6° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" "),
+             u"\r\nErrore nella riga 6° -> carattere non ammesso. \rCaratteri non ammessi: \"\u00E9\" ") +
+             admittedLine,
          "4"},
         {six({u"Nuovo", u"Espa\u00F1a \U0001F600 \u00F1 \u2603"}), "4",
          QStringLiteral(u"\r\nErrore nella riga 2° -> carattere non ammesso. "
-                        u"\rCaratteri non ammessi: \"\u00F1\" \"\U0001F600\" \"\u2603\" "),
+                        u"\rCaratteri non ammessi: \"\u00F1\" \"\U0001F600\" \"\u2603\" ") +
+             admittedLine,
          "4"},
     };
     const QByteArray file("2\r\nUno\r\nDue\r\n");

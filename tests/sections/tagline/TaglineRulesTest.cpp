@@ -1,5 +1,7 @@
 #include "sections/tagline/TaglineRules.h"
 
+#include "sections/tagline/TaglineTexts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pg::tagline;
@@ -46,6 +48,21 @@ TEST(TaglineRules, AdmittedCharactersAreJudgedAsThePersonSeesThem)
     for (const Case& c : cases) {
         EXPECT_EQ(isAdmittedLine(QString::fromUtf16(c.line)), c.admitted)
             << QString::fromUtf16(c.line).toStdString();
+    }
+}
+
+TEST(TaglineRules, TheCharactersTheRefusalNamesAsAdmittedAreAdmitted)
+{
+    // Every character the message lists after "Sono ammessi:" passes the check: a message that
+    // told the user to use a refused character would send him round in circles.
+    const QString message = texts::admittedCharacters();
+    const QString listed = message.mid(message.indexOf(QLatin1Char(':')) + 1);
+    ASSERT_FALSE(listed.isEmpty());
+    for (QChar c : listed) {
+        EXPECT_TRUE(isAdmitted(c) || c == u'\r') << QString(c).toStdString();
+    }
+    for (QChar vowel : QStringView(u"\u00E0\u00E8\u00EC\u00F2\u00F9")) {
+        EXPECT_TRUE(listed.contains(vowel));
     }
 }
 
