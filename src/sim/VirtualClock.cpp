@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,10 @@ namespace {
 
 // A driven timer's own real timer is kept this far off; its events are swallowed anyway.
 constexpr int farOffMs = INT_MAX;
+
+// A run of firings at max gives the event loop back after this many, or this much real time.
+constexpr int firingsPerRun = 256;
+constexpr auto realTimePerRun = std::chrono::milliseconds(5);
 
 using DoubleNanoseconds = std::chrono::duration<double, std::nano>;
 
@@ -59,7 +64,7 @@ VirtualClock::VirtualClock(TimePoint start, RealTime* realTime, QObject* parent)
 {
     m_pump.setSingleShot(true);
     m_pump.setTimerType(Qt::PreciseTimer);
-    connect(&m_pump, &QTimer::timeout, this, [this] { fireNext(); });
+    connect(&m_pump, &QTimer::timeout, this, &VirtualClock::pumpTurn);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
         // Each turn of the event loop reads real time afresh; the loop's waits are the idle time a
         // paced clock follows, and whatever it does first after one ends it.
@@ -268,6 +273,30 @@ void VirtualClock::schedulePump()
         std::chrono::duration<double, std::milli>(DoubleNanoseconds(next->due - pacedLine()) / m_speed)
             .count();
     m_pump.start(static_cast<int>(std::clamp(std::ceil(waitMs), 0.0, double(INT_MAX))));
+}
+
+void VirtualClock::fireInRunsInNextLoop()
+{
+    m_runLoopLevel = thread()->loopLevel() + 1;
+}
+
+void VirtualClock::pumpTurn()
+{
+    const bool inRuns = m_mode == Mode::Max && m_runLoopLevel > 0 && m_advancing == 0 &&
+                        m_pendingAdvances.empty() && thread()->loopLevel() == m_runLoopLevel;
+    if (!inRuns) {
+        fireNext();
+        return;
+    }
+    // Queued signals run after each firing, as between two turns of the loop; a pause (the end of
+    // the program or of a rehearsal) ends the run at once.
+    const RealTime::TimePoint began = m_real.now();
+    for (int n = 0; n < firingsPerRun && m_mode == Mode::Max && fireNext(); ++n) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (m_real.now() - began >= realTimePerRun) {
+            break;
+        }
+    }
 }
 
 bool VirtualClock::fireNext()

@@ -109,6 +109,11 @@ public:
     // meanwhile end in the order of their moments.
     void startAdvance(TimePoint until, std::function<void()> done);
     bool advancing() const { return m_advancing > 0 || !m_pendingAdvances.empty(); }
+    // At max, the event loop entered next (the application's own, which no wait of the program
+    // ends) fires the timers due in runs, as an advance does, rather than one a turn: its turns
+    // cost more than the timers. The loops nested in it go on firing one a turn.
+    void fireInRunsInNextLoop();
+
     // When the next driven timer falls due; none when no driven timer is active.
     std::optional<TimePoint> nextDue() const;
 
@@ -149,6 +154,7 @@ private:
     void catchUpToRealTime() const;
     void atWork() const;
     void schedulePump();
+    void pumpTurn();
     void fire(Entry& entry);
     // Ends the earliest started advance once nothing falls due up to its moment.
     bool finishAdvance();
@@ -176,6 +182,7 @@ private:
     TimePoint m_advanceTarget{};
     std::vector<PendingAdvance> m_pendingAdvances; // by their moments
     std::uint64_t m_armCount = 0;
+    int m_runLoopLevel = 0; // the loop that fires in runs at max; 0: none
     QTimer* m_firing = nullptr;
     bool m_settingInterval = false;
     std::unordered_map<QTimer*, std::unique_ptr<Entry>> m_timers;
