@@ -231,6 +231,12 @@ int main(int argc, char* argv[])
     }
     link::LinkMonitor linkMonitor(mainEngine);
     const auto sections = app::installSections(mainEngine, linkMonitor, frmMain.get());
+    auto* virtualClock = dynamic_cast<sim::VirtualClock*>(clock.get());
+    if (virtualClock != nullptr) {
+        // Nothing of the simulated world runs past the program's end.
+        QObject::connect(&mainEngine, &core::MainEngine::programEnded, virtualClock,
+                         &sim::VirtualClock::pause);
+    }
     QObject::connect(&mainEngine, &core::MainEngine::programEnded, application.get(),
                      &QCoreApplication::exit);
     if (oneGuard != nullptr && frmMain != nullptr) {
@@ -248,8 +254,11 @@ int main(int argc, char* argv[])
     }
     bool scenarioDone = false;
     if (rehearsal != nullptr) {
-        rehearsal->begin(simulated->driver(), *clock, [&scenarioDone] {
+        rehearsal->begin(simulated->driver(), *clock, [&scenarioDone, virtualClock] {
             scenarioDone = true;
+            if (virtualClock != nullptr) {
+                virtualClock->pause(); // the rehearsal ends at the last line's moment
+            }
             QCoreApplication::exit(0);
         });
     }
@@ -261,6 +270,9 @@ int main(int argc, char* argv[])
     if (mainEngine.hasEnded() || scenarioDone) {
         const int code = mainEngine.hasEnded() ? static_cast<int>(mainEngine.endReason()) : 0;
         return rehearsal != nullptr ? rehearsal->finish(code, *clock) : code;
+    }
+    if (virtualClock != nullptr) {
+        virtualClock->fireInRunsInNextLoop();
     }
     if (rehearsal != nullptr) {
         return rehearsal->finish(QCoreApplication::exec(), *clock);

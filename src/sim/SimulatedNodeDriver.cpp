@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pg::sim {
 
@@ -319,6 +320,28 @@ QString SimulatedNodeDriver::execute(const QString& line)
     return error(QStringLiteral("unknown command ") + command);
 }
 
+void SimulatedNodeDriver::execute(const QString& line, Answer answered)
+{
+    Answer* outer = std::exchange(m_answerLater, &answered);
+    const QString reply = execute(line);
+    m_answerLater = outer;
+    if (!reply.isNull()) {
+        answered(reply);
+    }
+}
+
+QString SimulatedNodeDriver::advanceTo(host::Clock::TimePoint until)
+{
+    if (m_answerLater != nullptr) {
+        Answer answered = std::move(*std::exchange(m_answerLater, nullptr));
+        m_virtualClock->startAdvance(until,
+                                     [answered = std::move(answered)] { answered(QStringLiteral("ok")); });
+        return {};
+    }
+    m_virtualClock->advanceTo(until);
+    return QStringLiteral("ok");
+}
+
 QString SimulatedNodeDriver::clockCommand(const QString& command, const QStringList& args)
 {
     if (m_virtualClock == nullptr) {
@@ -330,8 +353,7 @@ QString SimulatedNodeDriver::clockCommand(const QString& command, const QStringL
             return error(QStringLiteral("advance needs a duration up to 366 days: seconds (90, 2.5) or "
                                         "[DAYS.]HH:MM:SS (00:10:00, 7.00:00:00)"));
         }
-        m_virtualClock->advanceBy(*span);
-        return QStringLiteral("ok");
+        return advanceTo(m_virtualClock->now() + *span);
     }
     if (command == QStringLiteral("until")) {
         const auto time = !args.isEmpty() && args.size() <= 2 ? parseTimeOfDay(args[0]) : std::nullopt;
@@ -351,8 +373,7 @@ QString SimulatedNodeDriver::clockCommand(const QString& command, const QStringL
             target = target.addDays(1);
         }
         target = target.addDays(days);
-        m_virtualClock->advanceTo(host::Clock::TimePoint(std::chrono::milliseconds(target.toMSecsSinceEpoch())));
-        return QStringLiteral("ok");
+        return advanceTo(host::Clock::TimePoint(std::chrono::milliseconds(target.toMSecsSinceEpoch())));
     }
     if (command == QStringLiteral("pause") && args.isEmpty()) {
         m_virtualClock->pause();

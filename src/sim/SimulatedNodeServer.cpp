@@ -4,6 +4,7 @@
 
 #include <QLocalSocket>
 #include <algorithm>
+#include <utility>
 
 namespace pg::sim {
 
@@ -146,12 +147,27 @@ void SimulatedNodeServer::serve()
                 continue;
             }
             client->running = true;
-            const QString reply = m_driver.execute(QString::fromUtf8(line.text));
-            client->running = false;
-            answer(*client, reply);
+            const std::weak_ptr<Client> weak = client;
+            m_driver.execute(QString::fromUtf8(line.text),
+                             [self = QPointer<SimulatedNodeServer>(this), weak](const QString& reply) {
+                                 const auto c = weak.lock();
+                                 if (self.isNull() || !c) {
+                                     return;
+                                 }
+                                 c->running = false;
+                                 self->answer(*c, reply);
+                                 if (std::exchange(c->answersLater, false)) {
+                                     self->scheduleTurn();
+                                 }
+                             });
+            if (client->running) {
+                // An advance runs on through the event loop; this client's next lines wait for it.
+                client->answersLater = true;
+                break;
+            }
         }
         take(*client);
-        more = more || (!client->lines.empty() && !waitsForItsReader());
+        more = more || (!client->running && !client->lines.empty() && !waitsForItsReader());
     }
     std::erase_if(m_clients, [](const auto& client) {
         return client->gone && !client->running && client->lines.empty();

@@ -51,6 +51,7 @@ private:
         QByteArray partial;      // the start of a line whose end has not come yet
         bool discarding = false; // inside an overlong line: dropped up to its end
         bool running = false;    // one of its commands is running (perhaps under a modal box)
+        bool answersLater = false; // that command is an advance left to the event loop
         bool gone = false;
     };
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimerEvent>
 #include <algorithm>
 #include <climits>
@@ -16,9 +17,15 @@ namespace {
 // A driven timer's own real timer is kept this far off; its events are swallowed anyway.
 constexpr int farOffMs = INT_MAX;
 
+// A run of firings at max gives the event loop back after this many, or this much real time.
+constexpr int firingsPerRun = 256;
+constexpr auto realTimePerRun = std::chrono::milliseconds(5);
+
 using DoubleNanoseconds = std::chrono::duration<double, std::nano>;
 
 } // namespace
+
+SystemRealTime::SystemRealTime() : m_idleSince(now()) {}
 
 RealTime::TimePoint SystemRealTime::now() const
 {
@@ -30,19 +37,47 @@ void SystemRealTime::sleepFor(Duration span)
     std::this_thread::sleep_for(span);
 }
 
+RealTime::Duration SystemRealTime::idle() const
+{
+    return m_idle + (m_idleSince ? now() - *m_idleSince : Duration::zero());
+}
+
+void SystemRealTime::blocking()
+{
+    if (!m_idleSince) {
+        m_idleSince = now();
+    }
+}
+
+void SystemRealTime::working()
+{
+    if (m_idleSince) {
+        m_idle += now() - *m_idleSince;
+        m_idleSince.reset();
+    }
+}
+
 VirtualClock::VirtualClock(TimePoint start, RealTime* realTime, QObject* parent)
     : QObject(parent), m_ownRealTime(realTime == nullptr ? std::make_unique<SystemRealTime>() : nullptr),
       m_real(realTime == nullptr ? *m_ownRealTime : *realTime), m_now(start), m_anchorVirtual(start),
-      m_anchorReal(m_real.now())
+      m_anchorIdle(m_real.idle())
 {
     m_pump.setSingleShot(true);
     m_pump.setTimerType(Qt::PreciseTimer);
-    connect(&m_pump, &QTimer::timeout, this, [this] { fireNext(); });
+    connect(&m_pump, &QTimer::timeout, this, &VirtualClock::pumpTurn);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
-        // Each turn of the event loop reads real time afresh.
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_latched = false; });
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_latched = false; });
+        // Each turn of the event loop reads real time afresh; the loop's waits are the idle time a
+        // paced clock follows, and whatever it does first after one ends it.
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            m_latched = false;
+            m_real.blocking();
+        });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+            m_latched = false;
+            m_real.working();
+        });
         m_canLatch = true;
+        m_real.working();
     }
 }
 
@@ -57,6 +92,7 @@ VirtualClock::~VirtualClock()
 host::Clock::TimePoint VirtualClock::now() const
 {
     if (!m_latched) {
+        atWork();
         catchUpToRealTime();
         m_latched = m_canLatch;
     }
@@ -165,13 +201,25 @@ std::optional<host::Clock::TimePoint> VirtualClock::nextDue() const
 
 host::Clock::TimePoint VirtualClock::pacedLine() const
 {
-    const auto real = std::max(RealTime::Duration::zero(), m_real.now() - m_anchorReal);
-    return m_anchorVirtual + std::chrono::duration_cast<TimePoint::duration>(DoubleNanoseconds(real) * m_speed);
+    const auto idle = std::max(RealTime::Duration::zero(), m_real.idle() - m_anchorIdle);
+    return m_anchorVirtual +
+           std::chrono::duration_cast<TimePoint::duration>(DoubleNanoseconds(idle) * m_speed);
+}
+
+void VirtualClock::atWork() const
+{
+    // Without an event loop to report its waits, all real time counts as idle.
+    if (m_canLatch) {
+        m_real.working();
+    }
 }
 
 host::Clock::TimePoint VirtualClock::limit() const
 {
     TimePoint furthest = m_now; // a timer left behind by a blocking call is always due
+    if (!m_pendingAdvances.empty()) {
+        furthest = std::max(furthest, m_pendingAdvances.front().until);
+    }
     if (m_advancing > 0) {
         furthest = std::max(furthest, m_advanceTarget);
         if (m_mode == Mode::Paced) {
@@ -202,45 +250,78 @@ void VirtualClock::reanchor()
     // Virtual time that jumped ahead (an advance, a blocking call) is where pacing goes on from.
     if (m_mode != Mode::Paced || m_now >= pacedLine()) {
         m_anchorVirtual = m_now;
-        m_anchorReal = m_real.now();
+        m_anchorIdle = m_real.idle();
     }
 }
 
 void VirtualClock::schedulePump()
 {
     const Entry* next = earliest();
-    if (next == nullptr) {
-        m_pump.stop();
-        return;
-    }
-    if (next->due <= limit()) {
+    const bool advanceToEnd = !m_pendingAdvances.empty() && m_advancing == 0;
+    if ((next != nullptr && next->due <= limit()) || advanceToEnd) {
         if (!m_pump.isActive() || m_pump.interval() != 0) {
             m_pump.start(0);
         }
         return;
     }
-    if (m_mode != Mode::Paced || m_advancing > 0) {
+    if (next == nullptr || m_mode != Mode::Paced || m_advancing > 0) {
         m_pump.stop();
         return;
     }
-    // Wake when real time brings the paced line to the next timer.
-    const RealTime::TimePoint realDue =
-        m_anchorReal + std::chrono::duration_cast<RealTime::Duration>(DoubleNanoseconds(next->due - m_anchorVirtual) /
-                                                                      m_speed);
-    const double waitMs = std::chrono::duration<double, std::milli>(realDue - m_real.now()).count();
+    // Wake when the loop's idle time brings the paced line to the next timer.
+    const double waitMs =
+        std::chrono::duration<double, std::milli>(DoubleNanoseconds(next->due - pacedLine()) / m_speed)
+            .count();
     m_pump.start(static_cast<int>(std::clamp(std::ceil(waitMs), 0.0, double(INT_MAX))));
+}
+
+void VirtualClock::fireInRunsInNextLoop()
+{
+    m_runLoopLevel = thread()->loopLevel() + 1;
+}
+
+void VirtualClock::pumpTurn()
+{
+    const bool inRuns = m_mode == Mode::Max && m_runLoopLevel > 0 && m_advancing == 0 &&
+                        m_pendingAdvances.empty() && thread()->loopLevel() == m_runLoopLevel;
+    if (!inRuns) {
+        fireNext();
+        return;
+    }
+    // Queued signals run after each firing, as between two turns of the loop; a pause (the end of
+    // the program or of a rehearsal) ends the run at once.
+    const RealTime::TimePoint began = m_real.now();
+    for (int n = 0; n < firingsPerRun && m_mode == Mode::Max && fireNext(); ++n) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (m_real.now() - began >= realTimePerRun) {
+            break;
+        }
+    }
 }
 
 bool VirtualClock::fireNext()
 {
     m_latched = false;
+    atWork();
     Entry* next = earliest();
-    if (next == nullptr || next->due > limit()) {
+    const bool nextIsDue = next != nullptr && next->due <= limit();
+    if (m_advancing == 0 && !m_pendingAdvances.empty() &&
+        (!nextIsDue || next->due > m_pendingAdvances.front().until)) {
+        return finishAdvance();
+    }
+    if (!nextIsDue) {
         catchUpToRealTime();
         schedulePump();
         return false;
     }
     m_now = std::max(m_now, next->due);
+    if (m_mode == Mode::Paced) {
+        // Pacing goes on from the timer's moment: real time that ran past it before it fired (the
+        // loop waking late) is dropped, so that what the program does next happens when it would
+        // on a paused clock.
+        m_anchorVirtual = m_now;
+        m_anchorIdle = m_real.idle();
+    }
     // The handler sees its due moment, whatever real time has done since.
     m_latched = m_canLatch;
     fire(*next);
@@ -273,6 +354,23 @@ void VirtualClock::fire(Entry& entry)
     m_firing = outer;
 }
 
+bool VirtualClock::finishAdvance()
+{
+    if (m_pendingAdvances.empty()) {
+        return false;
+    }
+    PendingAdvance ended = std::move(m_pendingAdvances.front());
+    m_pendingAdvances.erase(m_pendingAdvances.begin());
+    m_now = std::max(m_now, ended.until);
+    m_latched = m_canLatch;
+    reanchor();
+    schedulePump();
+    if (ended.done) {
+        ended.done();
+    }
+    return true;
+}
+
 bool VirtualClock::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Timer && watched != m_firing &&
@@ -288,7 +386,7 @@ void VirtualClock::setPaced(double speed)
     m_speed = std::clamp(speed, minSpeed, maxSpeed);
     m_mode = Mode::Paced;
     m_anchorVirtual = m_now;
-    m_anchorReal = m_real.now();
+    m_anchorIdle = m_real.idle();
     m_latched = false;
     schedulePump();
 }
@@ -350,6 +448,14 @@ void VirtualClock::advanceTo(TimePoint until)
 void VirtualClock::advanceBy(Duration span)
 {
     advanceTo(now() + span);
+}
+
+void VirtualClock::startAdvance(TimePoint until, std::function<void()> done)
+{
+    const auto later = std::upper_bound(m_pendingAdvances.begin(), m_pendingAdvances.end(), until,
+                                        [](TimePoint t, const PendingAdvance& a) { return t < a.until; });
+    m_pendingAdvances.insert(later, PendingAdvance{until, std::move(done)});
+    schedulePump();
 }
 
 } // namespace pg::sim

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace pg::sim {
 
@@ -24,13 +26,29 @@ public:
     virtual ~RealTime() = default;
     virtual TimePoint now() const = 0;
     virtual void sleepFor(Duration span) = 0;
+    // The real time the program spent with nothing to do, summed: a paced clock follows only this,
+    // so that the program's own computing never turns into simulated time.
+    virtual Duration idle() const = 0;
+    // The event loop is about to wait for work; the program is at work again. Every call may
+    // repeat.
+    virtual void blocking() {}
+    virtual void working() {}
 };
 
+// The system's steady clock. Until the clock reports the event loop's waits, all of it is idle.
 class SystemRealTime : public RealTime
 {
 public:
+    SystemRealTime();
     TimePoint now() const override;
     void sleepFor(Duration span) override;
+    Duration idle() const override;
+    void blocking() override;
+    void working() override;
+
+private:
+    Duration m_idle{};
+    std::optional<TimePoint> m_idleSince;
 };
 
 // The simulated world's time. Every timer driven by it (the program's and the simulator's) falls
@@ -38,9 +56,10 @@ public:
 // timers due at the same moment fire in the order they were armed, as Qt's own do, except that the
 // world's timers (the end of a receive, a scenario's next line) fire after the program's: a receive
 // of exactly N seconds has seen the N-th tick of a one-second timer started with it, at every
-// speed. Virtual time never goes back. It runs paced at N times real time (it follows real time
-// but never passes a timer not yet fired), as fast as the machine allows (whenever the event loop
-// is idle it jumps to the next timer), or paused (it moves only on advanceTo and advanceBy).
+// speed. Virtual time never goes back. It runs paced at N times real time (it follows the real
+// time the event loop spends waiting, never the time the program spends at work, and never passes
+// a timer not yet fired), as fast as the machine allows (whenever the event loop is idle it jumps
+// to the next timer), or paused (it moves only on advances).
 //
 // A driven QTimer keeps a huge real interval and its own real timer events are swallowed; the
 // clock fires it by sending it a QTimerEvent, so it emits timeout and a single-shot one stops, as
@@ -83,6 +102,18 @@ public:
     // mode. A moment already passed only runs what is due.
     void advanceTo(TimePoint until);
     void advanceBy(Duration span);
+    // The same advance, started and left to the event loop: it returns at once and the timers due
+    // fire one per turn of whichever loop runs, so a wait of the program's own (a window's, a
+    // box's) that ends within the span ends at its moment and the program goes on from there, as
+    // it would with the clock running. Then now() == until and done runs. Advances started
+    // meanwhile end in the order of their moments.
+    void startAdvance(TimePoint until, std::function<void()> done);
+    bool advancing() const { return m_advancing > 0 || !m_pendingAdvances.empty(); }
+    // At max, the event loop entered next (the application's own, which no wait of the program
+    // ends) fires the timers due in runs, as an advance does, rather than one a turn: its turns
+    // cost more than the timers. The loops nested in it go on firing one a turn.
+    void fireInRunsInNextLoop();
+
     // When the next driven timer falls due; none when no driven timer is active.
     std::optional<TimePoint> nextDue() const;
 
@@ -121,15 +152,25 @@ private:
     TimePoint pacedLine() const;
     void reanchor();
     void catchUpToRealTime() const;
+    void atWork() const;
     void schedulePump();
+    void pumpTurn();
     void fire(Entry& entry);
+    // Ends the earliest started advance once nothing falls due up to its moment.
+    bool finishAdvance();
+
+    struct PendingAdvance
+    {
+        TimePoint until;
+        std::function<void()> done;
+    };
 
     std::unique_ptr<RealTime> m_ownRealTime;
     RealTime& m_real;
     mutable TimePoint m_now;
-    // Paced: virtual time follows m_anchorVirtual + (real - m_anchorReal) * m_speed.
+    // Paced: virtual time follows m_anchorVirtual + (idle - m_anchorIdle) * m_speed.
     TimePoint m_anchorVirtual;
-    RealTime::TimePoint m_anchorReal;
+    RealTime::Duration m_anchorIdle;
     double m_speed = 1.0;
     Mode m_mode = Mode::Paced;
     Mode m_modeBeforePause = Mode::Paced;
@@ -139,7 +180,9 @@ private:
     bool m_canLatch = false;
     int m_advancing = 0;
     TimePoint m_advanceTarget{};
+    std::vector<PendingAdvance> m_pendingAdvances; // by their moments
     std::uint64_t m_armCount = 0;
+    int m_runLoopLevel = 0; // the loop that fires in runs at max; 0: none
     QTimer* m_firing = nullptr;
     bool m_settingInterval = false;
     std::unordered_map<QTimer*, std::unique_ptr<Entry>> m_timers;

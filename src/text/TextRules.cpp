@@ -56,14 +56,35 @@ QString numberInMessage(qint64 value)
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
+namespace {
+
+// The digits written out by hand: a clock ticking every second formats its time this way, and
+// QTime::toString parses its format and goes through the calendar and the locale every time.
+QString timeText(const QTime& time, bool seconds)
+{
+    if (!time.isValid()) {
+        return {};
+    }
+    const int parts[] = {time.hour(), time.minute(), time.second()};
+    const int count = seconds ? 3 : 2;
+    QString text(count * 3 - 1, QLatin1Char(':'));
+    for (int i = 0; i < count; ++i) {
+        text[i * 3] = QLatin1Char(char('0' + parts[i] / 10));
+        text[i * 3 + 1] = QLatin1Char(char('0' + parts[i] % 10));
+    }
+    return text;
+}
+
+} // namespace
+
 QString hhmm(const QDateTime& when)
 {
-    return when.time().toString(QStringLiteral("HH:mm"));
+    return timeText(when.time(), false);
 }
 
 QString hhmmss(const QDateTime& when)
 {
-    return when.time().toString(QStringLiteral("HH:mm:ss"));
+    return timeText(when.time(), true);
 }
 
 QString displayLineBreaks(const QString& body)

@@ -1,15 +1,17 @@
-#include "core/Timers.h"
 #include "sim/VirtualClock.h"
 
 #include "SteppedRealTime.h"
+#include "core/Timers.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string_view>
 
 using namespace pg;
 using namespace std::chrono;
@@ -164,20 +166,120 @@ TEST_F(ClockTest, PacedTimeFollowsRealTimeButNeverPassesATimerNotYetFired)
     clock.fireNext(); // unless the clock's own wake-up in the event loop fired it already
     EXPECT_EQ(fired, (std::vector<Firing>{{QStringLiteral("t"), 5000}})) << "fired at its due time, not late";
     EXPECT_FALSE(clock.fireNext());
-    EXPECT_EQ(clock.now(), start + seconds(60)) << "then on with real time";
+    EXPECT_EQ(clock.now(), start + seconds(5))
+        << "the real time that ran past the timer before it fired is dropped: pacing goes on from its moment";
 
     real.step(milliseconds(50));
     EXPECT_FALSE(clock.fireNext());
-    EXPECT_EQ(clock.now(), start + seconds(90));
+    EXPECT_EQ(clock.now(), start + seconds(35)) << "then on with real time";
 
     clock.pause();
     real.step(seconds(10));
     EXPECT_FALSE(clock.fireNext());
-    EXPECT_EQ(clock.now(), start + seconds(90)) << "paused, real time does not move it";
+    EXPECT_EQ(clock.now(), start + seconds(35)) << "paused, real time does not move it";
     clock.resume();
     real.step(milliseconds(10));
     EXPECT_FALSE(clock.fireNext());
-    EXPECT_EQ(clock.now(), start + seconds(96)) << "resumed at 600x from where it stopped";
+    EXPECT_EQ(clock.now(), start + seconds(41)) << "resumed at 600x from where it stopped";
+}
+
+TEST_F(ClockTest, AtAPacedSpeedTheProgramsOwnWorkNeverBecomesSimulatedTime)
+{
+    for (const double speed : {60.0, 3600.0}) {
+        SCOPED_TRACE(speed);
+        fired.clear();
+        clock.setPaced(speed);
+        const long long base = elapsed();
+        QObject context;
+        QTimer& work = timer(QStringLiteral("work"), 1000, true);
+        QObject::connect(&work, &QTimer::timeout, &context, [&] {
+            real.spend(milliseconds(200)); // the handler computes
+            QMetaObject::invokeMethod(
+                &context,
+                [&] {
+                    fired.push_back({QStringLiteral("queued"), elapsed()});
+                },
+                Qt::QueuedConnection);
+        });
+        timer(QStringLiteral("far"), 600000, true).start();
+        work.start();
+        const auto idle = [&](milliseconds virtualSpan) {
+            real.step(ceil<sim::RealTime::Duration>(duration<double, std::milli>(virtualSpan) / speed));
+            QCoreApplication::processEvents();
+            clock.fireNext();
+            QCoreApplication::processEvents();
+        };
+        idle(milliseconds(1000));
+        EXPECT_EQ(fired, (std::vector<Firing>{{QStringLiteral("work"), base + 1000},
+                                              {QStringLiteral("queued"), base + 1000}}))
+            << "what the handler left for the event loop runs at its moment";
+        idle(milliseconds(500));
+        EXPECT_EQ(elapsed(), base + 1500) << "the time the loop waits still counts";
+        timers.clear();
+    }
+}
+
+TEST_F(ClockTest, AWaitEndingWithinAnAdvanceLetsItsCallerGoOnAtItsMoment)
+{
+    // A program that waits 3 s in an event loop of its own, then goes on with a timer of 1 s; the
+    // advance of a minute is given while it waits, as the control socket gives one.
+    clock.pause();
+    QTimer& wait = timer(QStringLiteral("wait"), 3000, true);
+    bool advanced = false;
+    QTimer::singleShot(0, [&] {
+        clock.startAdvance(start + seconds(60), [&] {
+            fired.push_back({QStringLiteral("advance ended"), elapsed()});
+            advanced = true;
+        });
+    });
+    QEventLoop loop;
+    QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
+    wait.start();
+    loop.exec();
+    fired.push_back({QStringLiteral("went on"), elapsed()});
+    timer(QStringLiteral("after"), 1000, true).start();
+    for (int turns = 0; !advanced && turns < 1000; ++turns) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(fired, (std::vector<Firing>{{QStringLiteral("wait"), 3000},
+                                          {QStringLiteral("went on"), 3000},
+                                          {QStringLiteral("after"), 4000},
+                                          {QStringLiteral("advance ended"), 60000}}));
+}
+
+TEST_F(ClockTest, AdvancesLeftToTheEventLoopEndInTheOrderOfTheirMoments)
+{
+    for (const RunSpeed& speed : {RunSpeed{"paused", 0}, RunSpeed{"max", 0}}) {
+        SCOPED_TRACE(speed.name);
+        fired.clear();
+        clock.pause();
+        const long long base = elapsed();
+        timer(QStringLiteral("t1000"), 1000, true).start();
+        timer(QStringLiteral("t5000"), 5000, true).start();
+        int ended = 0;
+        for (const int ms : {4000, 2000, 4000}) {
+            clock.startAdvance(start + milliseconds(base + ms), [&, ms] {
+                fired.push_back({QStringLiteral("advance %1").arg(ms), elapsed()});
+                ++ended;
+            });
+        }
+        if (std::string_view(speed.name) == "max") {
+            clock.setMax();
+        }
+        for (int turns = 0; ended < 3 && turns < 1000; ++turns) {
+            QCoreApplication::processEvents();
+        }
+        clock.pause();
+        for (auto& f : fired) {
+            f.at -= base;
+        }
+        EXPECT_EQ(fired, (std::vector<Firing>{{QStringLiteral("t1000"), 1000},
+                                              {QStringLiteral("advance 2000"), 2000},
+                                              {QStringLiteral("advance 4000"), 4000},
+                                              {QStringLiteral("advance 4000"), 4000}}))
+            << "at max too, nothing beyond an advance's moment fires before it ends";
+        timers.clear();
+    }
 }
 
 TEST_F(ClockTest, ABlockingCallMovesTimeOnAndTheTimersItPassedFireOnceLate)

@@ -18,12 +18,21 @@ public:
         m_now += span;
         slept += span;
     }
-    void step(Duration span) { m_now += span; }
+    Duration idle() const override { return m_idle; }
+    // The program waits for work for the span.
+    void step(Duration span)
+    {
+        m_now += span;
+        m_idle += span;
+    }
+    // The program computes for the span.
+    void spend(Duration span) { m_now += span; }
 
     Duration slept{};
 
 private:
     TimePoint m_now{};
+    Duration m_idle{};
 };
 
 // How a test runs the virtual clock: paced at a speed with real time stepped by the test, or as

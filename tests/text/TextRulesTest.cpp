@@ -37,6 +37,9 @@ TEST(TimeTexts, TwentyFourHourClockWithTwoDigits)
     EXPECT_EQ(hhmm(when), QStringLiteral("07:05"));
     EXPECT_EQ(hhmmss(when), QStringLiteral("07:05:09"));
     EXPECT_EQ(hhmm(QDateTime(QDate(2026, 12, 11), QTime(23, 59, 59))), QStringLiteral("23:59"));
+    EXPECT_EQ(hhmmss(QDateTime(QDate(2026, 12, 11), QTime(0, 0))), QStringLiteral("00:00:00"));
+    EXPECT_EQ(hhmmss(QDateTime(QDate(2026, 12, 11), QTime(10, 30, 59, 999))), QStringLiteral("10:30:59"));
+    EXPECT_TRUE(hhmm(QDateTime()).isEmpty()) << "no time, no text";
 }
 
 TEST(DisplayLineBreaks, CrLfAndBareCrBothBreakTheLine)

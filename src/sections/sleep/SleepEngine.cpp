@@ -366,7 +366,6 @@ void SleepEngine::ShowSleepCountdown()
 void SleepEngine::TimerOff1_Timer()
 {
     const QDateTime current = now();
-    m_state.CurrentHourMinute = text::hhmm(current);
     const QDateTime previous = m_lastWatch;
     m_lastWatch = current;
     const bool offBefore = m_offAtLastWatch;
@@ -376,6 +375,11 @@ void SleepEngine::TimerOff1_Timer()
     // call may skip that second, and the day's switch-off must not be lost with it.
     const auto minuteOf = [](const QDateTime& t) { return t.toMSecsSinceEpoch() / 60000; };
     const bool minuteStart = !previous.isValid() || minuteOf(previous) != minuteOf(current);
+    // The text changes once a minute; formatting it on every tick cost more than the rest of it.
+    if (minuteOf(current) != m_watchTextMinute || m_state.CurrentHourMinute.isEmpty()) {
+        m_state.CurrentHourMinute = text::hhmm(current);
+        m_watchTextMinute = minuteOf(current);
+    }
     if (m_main.state.SleepActive != 1) {
         m_switchOffAwaitingLink = QDateTime();
         return;

@@ -86,6 +86,7 @@ private:
     core::MainEngine& m_main;
     SleepState& m_state;
     QDateTime m_lastWatch; // the previous clock-watch tick, to find each minute's start
+    qint64 m_watchTextMinute = -1; // the minute the watch last wrote CurrentHourMinute for
     bool m_loading = false;
     QDateTime m_switchOffAwaitingLink; // the switch-off minute that found the link down
     // At the last tick of the clock watch (or since the switch-off stopped it) the node was still
