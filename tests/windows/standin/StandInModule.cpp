@@ -1,7 +1,8 @@
 // The stand-in's DLL entry points: class objects and self-registration. Registered, its classes
-// load in the tests' process or, through the system's DLL surrogate, in a process of their own,
-// as the node program's classes do.
+// load in the tests' process or, through the system's DLL surrogate or the stand-in's own
+// echolink.exe, in a process of their own, as the node program's classes do.
 #include "StandIn.h"
+#include "StandInIds.h"
 #include "StandInObjects.h"
 #include "StandInState.h"
 
@@ -101,7 +102,7 @@ std::vector<DWORD> servedClasses;
 void serveEveryClientFromThisProcess()
 {
     static bool registered = false;
-    if (registered || !standin::inSurrogate()) {
+    if (registered || !standin::inServerProcess()) {
         return;
     }
     registered = true;
@@ -155,6 +156,23 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid
     }
     *object = nullptr;
     return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+// Called once by the stand-in's echolink.exe before its message loop. Started by COM (-Embedding),
+// it is ready at once, as the tests expect; started from its path, as a person or Ponteguard
+// starts the node program, it runs but is not logged in to the EchoLink server until a test says
+// so (pgstandinctl fail GetNodeList 0 result). "told Started" tells which start it was.
+extern "C" HRESULT STDAPICALLTYPE StandInServe(BOOL startedByCom)
+{
+    standin::markOwnServerProgram();
+    standin::State& state = standin::State::instance();
+    state.logOccurrence(L"Started", startedByCom ? L"Started(com)" : L"Started(path)");
+    if (!startedByCom) {
+        constexpr long notLoggedIn = static_cast<long>(0x80040F14u);
+        state.setFailure(L"GetNodeList", notLoggedIn, SI_FAIL_ALWAYS);
+    }
+    serveEveryClientFromThisProcess();
+    return servedClasses.size() == 3 ? S_OK : E_FAIL;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow()

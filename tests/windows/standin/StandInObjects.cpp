@@ -135,10 +135,10 @@ EventRequest eventRequest(const std::wstring& name, LONG how, const Arguments& a
     return result;
 }
 
-// Ends the surrogate process the stand-in runs in; in-process it would be the tests' own.
+// Ends the server process the stand-in runs in; in-process it would be the tests' own.
 HRESULT vanishNow(bool raiseClosing)
 {
-    if (!inSurrogate()) {
+    if (!inServerProcess()) {
         return E_NOTIMPL;
     }
     if (raiseClosing) {
@@ -627,7 +627,7 @@ public:
         static bool installed = false;
         APTTYPE type = APTTYPE_CURRENT;
         APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
-        if (installed || !inSurrogate() || FAILED(CoGetApartmentType(&type, &qualifier)) || type == APTTYPE_MTA) {
+        if (installed || !inServerProcess() || FAILED(CoGetApartmentType(&type, &qualifier)) || type == APTTYPE_MTA) {
             return;
         }
         IMessageFilter* previous = nullptr;

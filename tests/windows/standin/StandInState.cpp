@@ -266,8 +266,20 @@ long openBlocks()
     return memorySpy.open();
 }
 
-bool inSurrogate()
+namespace {
+bool ownServerProgram = false;
+} // namespace
+
+void markOwnServerProgram()
 {
+    ownServerProgram = true;
+}
+
+bool inServerProcess()
+{
+    if (ownServerProgram) {
+        return true;
+    }
     // By how COM starts a surrogate, not by its name: the tests may copy it under the node
     // program's executable name.
     std::wstring line = GetCommandLineW();
@@ -279,7 +291,7 @@ bool inSurrogate()
 
 void vanish()
 {
-    if (inSurrogate()) {
+    if (inServerProcess()) {
         withdrawClasses();
         TerminateProcess(GetCurrentProcess(), 1);
     }
@@ -339,6 +351,11 @@ void State::logCall(const wchar_t* operation, const DISPPARAMS& parameters)
         line += describe(parameters.rgvarg[parameters.cArgs - 1 - i]);
     }
     line += L")";
+    logOccurrence(operation, line);
+}
+
+void State::logOccurrence(const std::wstring& operation, const std::wstring& line)
+{
     logLine(line);
     Locked locked(m_lock);
     // Bounded, for a long run of the program against the stand-in.

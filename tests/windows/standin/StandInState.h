@@ -35,6 +35,8 @@ public:
 
     // Records a call: its name and arguments, in their declared order.
     void logCall(const wchar_t* operation, const DISPPARAMS& parameters);
+    // Records what befell the server itself, told as the calls of an operation of that name are.
+    void logOccurrence(const std::wstring& operation, const std::wstring& line);
     void logLine(const std::wstring& line);
     std::wstring takeLog();
     // Every call of one operation since the last reset, as logged.
@@ -129,14 +131,17 @@ void objectDestroyed();
 void trackMemory(bool on);
 long openBlocks();
 
-// Whether this process is the system's DLL surrogate, not the tests' own.
-bool inSurrogate();
+// Whether this process is the stand-in's server (the system's DLL surrogate or the stand-in's own
+// echolink.exe), not the tests' own.
+bool inServerProcess();
+// Tells that this process is the stand-in's own echolink.exe.
+void markOwnServerProgram();
 
 // Takes back the classes this process serves, as a server does before it exits: otherwise the
 // system would keep handing out the classes of a process that has gone.
 void withdrawClasses();
 
-// Ends this surrogate process at once, as a crash would.
+// Ends this server process at once, as a crash would.
 void vanish();
 
 } // namespace standin
