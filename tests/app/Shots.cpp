@@ -87,6 +87,16 @@ public:
             names.push_back(QString::fromLatin1(n));
         }
     }
+    // Where a part of the run ends: an expected message that never came would give every later
+    // picture the name of the one before, so it is reported and dropped here.
+    void partDone(const char* part)
+    {
+        for (const QString& name : names) {
+            std::fprintf(stderr, "%s: the message %s never came\n", part, qPrintable(name));
+        }
+        names.clear();
+        replies.clear();
+    }
     std::deque<QString> names;
     std::deque<qint16> replies;
 
@@ -296,6 +306,8 @@ int main(int argc, char* argv[])
     messages.expect({"rejoin-host-error"});
     rejoin.ImagePulsanteRec->click();
 
+    messages.partDone("Rejoin");
+
     // Kerchunk.
     auto& kerchunk = *static_cast<pg::kerchunk::KerchunkPage*>(frm.page(1));
     frm.ImagePulsanteMain_Click(1);
@@ -333,6 +345,8 @@ int main(int argc, char* argv[])
     messages.expect({"kerchunk-switch-off-during-procedure"});
     kerchunk.ImagePulsanteKerchunk[3]->click();
     kerchunk.ImagePulsanteKerchunk[2]->click();
+
+    messages.partDone("Kerchunk");
 
     // Sleep.
     auto& sleep = *qobject_cast<sections::sleep::SleepPage*>(frm.page(2));
@@ -376,6 +390,8 @@ int main(int argc, char* argv[])
     sleep.ImagePulsanteOff[2]->click();
     shot(QStringLiteral("page-sleep-saved"));
 
+    messages.partDone("Sleep");
+
     // Tagline.
     tagline::TaglinePage& tagline = *qobject_cast<tagline::TaglinePage*>(frm.page(3));
     frm.ImagePulsanteMain_Click(3);
@@ -400,6 +416,8 @@ int main(int argc, char* argv[])
     QDir(dataDir.path()).rmdir(QStringLiteral("ponte_tl.dat"));
     tagline.ImagePulsanteName[0]->click();
 
+    messages.partDone("Tagline");
+
     // Riavvio.
     auto& recovery = *qobject_cast<recovery::RecoveryPage*>(frm.page(4));
     frm.ImagePulsanteMain_Click(6);
@@ -416,6 +434,8 @@ int main(int argc, char* argv[])
     recovery.ImagePulsanteRiavvio[0]->click();
     shot(QStringLiteral("page-riavvio-saved"));
 
+    messages.partDone("Riavvio");
+
     // The main window's own messages.
     messages.expect({"guide-not-found"});
     frm.ImagePulsanteMain_Click(4);
@@ -429,6 +449,8 @@ int main(int argc, char* argv[])
     node.injectFault("GetConnectionCount", 5, 1);
     messages.expect({"chat-internal-error"});
     node.receiveChat("QX2BBB-L>QX1GG-L LOA");
+
+    messages.partDone("main window");
 
     // Messages that end the program: shown as the program shows them, one after the other.
     messages.expect({"start-internal-error"});
