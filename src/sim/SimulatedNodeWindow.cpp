@@ -51,6 +51,14 @@ void fillList(QListWidget* list, const std::vector<std::string>& items, std::siz
     list->scrollToBottom();
 }
 
+// A list that asks for no more than its minimum height: the window's spare height goes to the
+// lists, but a list's usual tall size hint would make the window scroll on a small screen.
+class ActivityList : public QListWidget
+{
+public:
+    QSize sizeHint() const override { return {QListWidget::sizeHint().width(), minimumHeight()}; }
+};
+
 QPushButton* makeButton(const QString& text, const QString& objectName)
 {
     auto* button = new QPushButton(text);
@@ -98,11 +106,11 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     // small one the window scrolls rather than reaching past the screen's edge.
     auto* listsBox = new QGroupBox(QStringLiteral("Attività"));
     auto* lists = new QGridLayout(listsBox);
-    m_connections = new QListWidget;
+    m_connections = new ActivityList;
     m_connections->setObjectName(QStringLiteral("SimConnections"));
-    m_chat = new QListWidget;
+    m_chat = new ActivityList;
     m_chat->setObjectName(QStringLiteral("SimChat"));
-    m_played = new QListWidget;
+    m_played = new ActivityList;
     m_played->setObjectName(QStringLiteral("SimPlayed"));
     const QStringList titles = {QStringLiteral("Connessioni"), QStringLiteral("Ultime righe in chat"),
                                 QStringLiteral("File audio inviati")};

@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "core/SystemServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pg::sim {
@@ -66,6 +67,9 @@ bool SimulatedWorld::arrangeBeside(QWidget* mainWindow)
     const QMargins nodeFrame = WindowPlacement::frameMargins(m_window.get());
     QRect main = WindowPlacement::outerRect(mainWindow);
     QRect node = WindowPlacement::outerRect(m_window.get());
+    // As tall as its contents ask where the screen allows, so that it need not scroll.
+    node.setHeight(
+        std::max(node.height(), m_window->sizeHint().height() + nodeFrame.top() + nodeFrame.bottom()));
     const QSize mainMinimum =
         mainWindow->minimumSizeHint().expandedTo(mainWindow->minimumSize()).grownBy(mainFrame);
     const QSize nodeMinimum =

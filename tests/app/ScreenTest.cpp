@@ -512,8 +512,7 @@ TEST_F(ScreenTest, TheSimulatedNodeWindowLiesWholeOnTheScreenAndBesideTheMainWin
         SCOPED_TRACE(how);
         const QRect node = WindowPlacement::outerRect(nodeWindow);
         EXPECT_TRUE(area().contains(node)) << node.x() << "," << node.y() << " " << node.width() << "x"
-                                           << node.height() << " on " << room.width() << "x"
-                                           << room.height();
+                                           << node.height() << " on " << room.width() << "x" << room.height();
         if (bothFit) {
             EXPECT_FALSE(node.intersects(WindowPlacement::outerRect(frm.get())));
             EXPECT_TRUE(area().contains(WindowPlacement::outerRect(frm.get())));
@@ -536,8 +535,8 @@ TEST_F(ScreenTest, TheSimulatedNodeWindowLiesWholeOnTheScreenAndBesideTheMainWin
     QCoreApplication::sendPostedEvents();
     const QModelIndex last = chat->model()->index(chat->count() - 1, 0);
     const QRect line = chat->visualRect(last);
-    EXPECT_LE(line.right(), chat->viewport()->rect().right()) << "line " << line.width() << " wide in "
-                                                                << chat->viewport()->width();
+    EXPECT_LE(line.right(), chat->viewport()->rect().right())
+        << "line " << line.width() << " wide in " << chat->viewport()->width();
     EXPECT_GT(line.height(), chat->fontMetrics().height() * 3 / 2) << "wrapped on more than one line";
 }
 

@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -137,6 +138,18 @@ void withModal(const QString& name, const std::function<void()>& action)
         }
     });
     action();
+}
+
+// Any character, as a keyboard with it would send it (QTest types ASCII only).
+void typeAny(QLineEdit* input, const QString& text)
+{
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClick(input, Qt::Key_Delete);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(input, &press);
+    }
 }
 
 void type(QLineEdit* input, const QString& text)
@@ -378,7 +391,8 @@ int main(int argc, char* argv[])
     messages.expect({"sleep-on-is-switch-off-typed"});
     type(sleep.TxtOra[1], QStringLiteral("23:00"));
     type(sleep.TxtOra[1], QStringLiteral("07:00"));
-    sleep.TextChat[1]->setText(QStringLiteral(u"Buonanotte \u263A a tutti"));
+    // Typed, as a person does: the page takes only what is edited.
+    typeAny(sleep.TextChat[1], QStringLiteral(u"Buonanotte \u263A a tutti"));
     messages.expect({"sleep-refused-characters"});
     sleep.ImagePulsanteOff[2]->click();
     type(sleep.TextChat[1], QStringLiteral("Buonanotte a tutti"));

@@ -88,8 +88,9 @@ TEST(WindowPlacement, TwoWindowsTooWideSideBySideAreNarrowedDownToTheirMinimum)
     for (const Case& c : cases) {
         QRect first(5, 5, 1000, 900);
         QRect second(7, 7, 800, 500);
-        EXPECT_EQ(WindowPlacement::sideBySideShrinking(first, QSize(780, 600), second, QSize(400, 300), c.area),
-                  c.fits)
+        EXPECT_EQ(
+            WindowPlacement::sideBySideShrinking(first, QSize(780, 600), second, QSize(400, 300), c.area),
+            c.fits)
             << c.screen;
         EXPECT_EQ(first.width(), c.firstWidth) << c.screen;
         EXPECT_EQ(second.width(), c.secondWidth) << c.screen;

@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace pg::kerchunk {
@@ -63,6 +62,13 @@ public:
         const qsizetype cut = widest.indexOf(QLatin1Char(' '), widest.indexOf(QLatin1Char(' ')) + 1);
         setMinimumWidth(std::max(fontMetrics().horizontalAdvance(widest.left(cut)),
                                  fontMetrics().horizontalAdvance(widest.mid(cut + 1))));
+    }
+
+    // On one line wherever the page has the room.
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(text()) + 2 * margin(),
+                fontMetrics().height() + 2 * margin()};
     }
 
 protected:
