@@ -256,6 +256,19 @@ QSize SimulatedNodeWindow::sizeHint() const
            QSize(m_scroll->verticalScrollBar()->sizeHint().width(), 0);
 }
 
+int SimulatedNodeWindow::heightForWidth(int width) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QWidget* contents = m_scroll->widget();
+    // Room for the scroll bar kept, so that the answer holds whether it shows or not.
+    const int inner =
+        width - margins.left() - margins.right() - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int height = contents->layout()->hasHeightForWidth()
+                           ? contents->layout()->totalHeightForWidth(inner)
+                           : contents->sizeHint().height();
+    return height + margins.top() + margins.bottom();
+}
+
 void SimulatedNodeWindow::showClock()
 {
     const host::Clock& clock = m_driver.node().clock();

@@ -26,6 +26,8 @@ public:
     explicit SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // The height that shows the whole contents at this width, without scrolling.
+    int heightForWidth(int width) const override;
 
     void refresh();
     // Brings the window back from hidden or minimised, in front.

@@ -67,9 +67,6 @@ bool SimulatedWorld::arrangeBeside(QWidget* mainWindow)
     const QMargins nodeFrame = WindowPlacement::frameMargins(m_window.get());
     QRect main = WindowPlacement::outerRect(mainWindow);
     QRect node = WindowPlacement::outerRect(m_window.get());
-    // As tall as its contents ask where the screen allows, so that it need not scroll.
-    node.setHeight(
-        std::max(node.height(), m_window->sizeHint().height() + nodeFrame.top() + nodeFrame.bottom()));
     const QSize mainMinimum =
         mainWindow->minimumSizeHint().expandedTo(mainWindow->minimumSize()).grownBy(mainFrame);
     const QSize nodeMinimum =
@@ -77,6 +74,15 @@ bool SimulatedWorld::arrangeBeside(QWidget* mainWindow)
     if (!WindowPlacement::sideBySideShrinking(main, mainMinimum, node, nodeMinimum,
                                               WindowPlacement::availableArea(mainWindow))) {
         return false;
+    }
+    // As tall as its contents need at the width it got, where the screen allows, so that it
+    // need not scroll.
+    const QRect area = WindowPlacement::availableArea(mainWindow);
+    const int wanted = m_window->heightForWidth(node.width() - nodeFrame.left() - nodeFrame.right()) +
+                       nodeFrame.top() + nodeFrame.bottom();
+    if (wanted > node.height()) {
+        node.setHeight(std::min(wanted, area.height()));
+        WindowPlacement::sideBySide(main, node, area);
     }
     mainWindow->resize(main.size().shrunkBy(mainFrame));
     WindowPlacement::moveOuter(mainWindow, main.topLeft());
