@@ -156,6 +156,34 @@ bool WindowPlacement::sideBySide(QRect& first, QRect& second, const QRect& area)
     return true;
 }
 
+bool WindowPlacement::sideBySideShrinking(QRect& first, QSize firstMinimum, QRect& second,
+                                          QSize secondMinimum, const QRect& area)
+{
+    if (firstMinimum.width() + secondMinimum.width() > area.width() ||
+        firstMinimum.height() > area.height() || secondMinimum.height() > area.height()) {
+        return false;
+    }
+    QRect a = first;
+    QRect b = second;
+    int excess = a.width() + b.width() - area.width();
+    if (excess > 0) {
+        const int given = std::min(excess, std::max(0, b.width() - secondMinimum.width()));
+        b.setWidth(b.width() - given);
+        excess -= given;
+    }
+    if (excess > 0) {
+        a.setWidth(a.width() - excess);
+    }
+    a.setHeight(std::min(a.height(), area.height()));
+    b.setHeight(std::min(b.height(), area.height()));
+    if (!sideBySide(a, b, area)) {
+        return false;
+    }
+    first = a;
+    second = b;
+    return true;
+}
+
 QRect WindowPlacement::outerRect(const QWidget* window)
 {
     return window->geometry().marginsAdded(frameMargins(window));

@@ -38,6 +38,10 @@ public:
     // Two windows' outer rectangles put side by side, the pair centred on the area, the second
     // on the right; false, and nothing moved, when the two do not fit in the area together.
     static bool sideBySide(QRect& first, QRect& second, const QRect& area);
+    // The same, giving up width where the pair is too wide: the second window first, then the
+    // first, each no narrower than its minimum (outer sizes); both no taller than the area.
+    static bool sideBySideShrinking(QRect& first, QSize firstMinimum, QRect& second, QSize secondMinimum,
+                                    const QRect& area);
 
     // The window's outer rectangle: its frame as the window manager draws it, or as assumed.
     static QRect outerRect(const QWidget* window);

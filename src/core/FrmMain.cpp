@@ -32,6 +32,27 @@ namespace pg::core {
 
 namespace {
 
+// The section pages without tabs: QTabWidget counts its tab bar in its sizes even when the bar is
+// hidden, and those phantom pixels made a page scroll on a 600-pixel screen.
+class PageTabs : public QTabWidget
+{
+public:
+    QSize sizeHint() const override { return withoutHiddenBar(QTabWidget::sizeHint(), tabBar()->sizeHint()); }
+    QSize minimumSizeHint() const override
+    {
+        return withoutHiddenBar(QTabWidget::minimumSizeHint(), tabBar()->minimumSizeHint());
+    }
+
+private:
+    QSize withoutHiddenBar(QSize size, QSize bar) const
+    {
+        if (!tabBar()->isVisibleTo(this)) {
+            size.rheight() -= bar.height();
+        }
+        return size;
+    }
+};
+
 struct LampLook
 {
     const char* caption;
@@ -231,7 +252,7 @@ void FrmMain::buildWindow()
 
     // The four section pages; their tabs carry no captions, the menu chooses the page. The hidden
     // tab bar must not take the focus: Tab would stop on something nobody can see.
-    SSTab1 = new QTabWidget;
+    SSTab1 = new PageTabs;
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->tabBar()->hide();
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pg::sim {
@@ -48,6 +50,14 @@ void fillList(QListWidget* list, const std::vector<std::string>& items, std::siz
     list->addItems(lines);
     list->scrollToBottom();
 }
+
+// A list that asks for no more than its minimum height: the window's spare height goes to the
+// lists, but a list's usual tall size hint would make the window scroll on a small screen.
+class ActivityList : public QListWidget
+{
+public:
+    QSize sizeHint() const override { return {QListWidget::sizeHint().width(), minimumHeight()}; }
+};
 
 QPushButton* makeButton(const QString& text, const QString& objectName)
 {
@@ -87,32 +97,54 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     m_radio = addValue(form, QStringLiteral("Radio:"), QStringLiteral("SimRadio"));
     m_clock = addValue(form, QStringLiteral("Ora simulata:"), QStringLiteral("SimClock"));
     m_powerOff = addValue(form, QStringLiteral("Spegnimento PC:"), QStringLiteral("SimPowerOff"));
+    // The longer values go on two lines in a narrow window.
+    for (QLabel* value : {m_flags, m_radio, m_powerOff, m_name, m_location}) {
+        value->setWordWrap(true);
+    }
 
+    // Laid out top down, narrow enough to stand beside the main window on a large screen; on a
+    // small one the window scrolls rather than reaching past the screen's edge.
     auto* listsBox = new QGroupBox(QStringLiteral("Attività"));
     auto* lists = new QGridLayout(listsBox);
-    m_connections = new QListWidget;
+    m_connections = new ActivityList;
     m_connections->setObjectName(QStringLiteral("SimConnections"));
-    m_chat = new QListWidget;
+    m_chat = new ActivityList;
     m_chat->setObjectName(QStringLiteral("SimChat"));
-    m_played = new QListWidget;
+    m_played = new ActivityList;
     m_played->setObjectName(QStringLiteral("SimPlayed"));
     const QStringList titles = {QStringLiteral("Connessioni"), QStringLiteral("Ultime righe in chat"),
                                 QStringLiteral("File audio inviati")};
     const QList<QListWidget*> widgets = {m_connections, m_chat, m_played};
+    // Connections and sound files side by side, the chat below across the whole width.
+    const int rows[] = {0, 2, 0};
+    const int columns[] = {0, 0, 1};
     for (int i = 0; i < widgets.size(); ++i) {
         auto* title = new QLabel(titles[i]);
         title->setBuddy(widgets[i]);
         widgets[i]->setAccessibleName(titles[i]);
-        widgets[i]->setMinimumHeight(110);
-        // The chat column is wide enough to read a line; the other two need less.
-        widgets[i]->setMinimumWidth(widgets[i]->fontMetrics().averageCharWidth() * (i == 1 ? 34 : 10));
-        lists->addWidget(title, 0, i);
-        lists->addWidget(widgets[i], 1, i);
+        widgets[i]->setMinimumHeight(widgets[i]->fontMetrics().lineSpacing() * (i == 1 ? 5 : 3) + 8);
+        widgets[i]->setMinimumWidth(widgets[i]->fontMetrics().averageCharWidth() * 12);
+        const int span = i == 1 ? 2 : 1;
+        lists->addWidget(title, rows[i], columns[i], 1, span);
+        lists->addWidget(widgets[i], rows[i] + 1, columns[i], 1, span);
     }
-    lists->setColumnStretch(1, 2);
+    // A chat line longer than the list is wide wraps, never cut at the edge.
+    m_chat->setWordWrap(true);
+    m_chat->setResizeMode(QListView::Adjust);
+    m_chat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chat->setTextElideMode(Qt::ElideNone);
+    lists->setRowStretch(3, 1);
 
     auto* actionsBox = new QGroupBox(QStringLiteral("Comandi"));
     auto* actions = new QGridLayout(actionsBox);
+    const auto buttonRow = [](std::initializer_list<QWidget*> buttons) {
+        auto* row = new QHBoxLayout;
+        for (QWidget* button : buttons) {
+            row->addWidget(button);
+        }
+        row->addStretch(1);
+        return row;
+    };
     m_station = new QLineEdit(QStringLiteral("*TEST*"));
     m_station->setObjectName(QStringLiteral("SimStationInput"));
     m_station->setAccessibleName(QStringLiteral("Stazione"));
@@ -123,8 +155,7 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     stationLabel->setBuddy(m_station);
     actions->addWidget(stationLabel, 0, 0);
     actions->addWidget(m_station, 0, 1);
-    actions->addWidget(connectButton, 0, 2);
-    actions->addWidget(dropButton, 0, 3);
+    actions->addLayout(buttonRow({connectButton}), 0, 2);
 
     m_seconds = new QDoubleSpinBox;
     m_seconds->setObjectName(QStringLiteral("SimSeconds"));
@@ -139,13 +170,10 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     auto* netRx = makeButton(QStringLiteral("Ricezione da rete"), QStringLiteral("SimNetRx"));
     auto* ptt = makeButton(QStringLiteral("PTT"), QStringLiteral("SimPtt"));
     auto* carrier = makeButton(QStringLiteral("Portante"), QStringLiteral("SimCarrier"));
-    // Four columns, so that the window fits a small screen beside nothing else.
     actions->addWidget(secondsLabel, 1, 0);
     actions->addWidget(m_seconds, 1, 1);
-    actions->addWidget(localRx, 1, 2);
-    actions->addWidget(netRx, 1, 3);
-    actions->addWidget(ptt, 2, 2);
-    actions->addWidget(carrier, 2, 3);
+    actions->addLayout(buttonRow({localRx, netRx}), 1, 2);
+    actions->addLayout(buttonRow({ptt, carrier}), 2, 2);
 
     m_chatLine = new QLineEdit;
     m_chatLine->setObjectName(QStringLiteral("SimChatInput"));
@@ -154,21 +182,33 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     chatLabel->setBuddy(m_chatLine);
     auto* sendChat = makeButton(QStringLiteral("Scrivi in chat"), QStringLiteral("SimSendChat"));
     actions->addWidget(chatLabel, 3, 0);
-    actions->addWidget(m_chatLine, 3, 1, 1, 2);
-    actions->addWidget(sendChat, 3, 3);
+    actions->addWidget(m_chatLine, 3, 1);
+    actions->addLayout(buttonRow({sendChat}), 3, 2);
 
     m_login = makeButton(QStringLiteral("Logout"), QStringLiteral("SimLogin"));
     m_close = makeButton(QStringLiteral("Chiudi EchoLink"), QStringLiteral("SimClose"));
-    actions->addWidget(m_login, 4, 2);
-    actions->addWidget(m_close, 4, 3);
+    actions->addLayout(buttonRow({dropButton, m_login, m_close}), 4, 0, 1, 3);
     actions->setColumnStretch(1, 1);
 
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("SimContents"));
+    auto* column = new QVBoxLayout(contents);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(stateBox);
+    column->addWidget(listsBox, 1);
+    column->addWidget(actionsBox);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("SimScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(contents);
+    // Never narrower than the contents (nothing scrolls sideways); shorter, it scrolls.
+    m_scroll->setMinimumWidth(contents->minimumSizeHint().width() +
+                              m_scroll->verticalScrollBar()->sizeHint().width());
+    m_scroll->setMinimumHeight(fontMetrics().lineSpacing() * 12);
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(stateBox, 1);
-    top->addWidget(listsBox, 2);
-    layout->addLayout(top);
-    layout->addWidget(actionsBox);
+    layout->addWidget(m_scroll);
 
     SimulatedNode& node = m_driver.node();
     connect(connectButton, &QPushButton::clicked, this,
@@ -206,6 +246,27 @@ SimulatedNodeWindow::SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* p
     refresh();
     showClock();
     resize(sizeHint());
+}
+
+QSize SimulatedNodeWindow::sizeHint() const
+{
+    // The whole contents without scrolling; the placement gives way where the screen is smaller.
+    const QMargins margins = layout()->contentsMargins();
+    return m_scroll->widget()->sizeHint().grownBy(margins) +
+           QSize(m_scroll->verticalScrollBar()->sizeHint().width(), 0);
+}
+
+int SimulatedNodeWindow::heightForWidth(int width) const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QWidget* contents = m_scroll->widget();
+    // Room for the scroll bar kept, so that the answer holds whether it shows or not.
+    const int inner =
+        width - margins.left() - margins.right() - m_scroll->verticalScrollBar()->sizeHint().width();
+    const int height = contents->layout()->hasHeightForWidth()
+                           ? contents->layout()->totalHeightForWidth(inner)
+                           : contents->sizeHint().height();
+    return height + margins.top() + margins.bottom();
 }
 
 void SimulatedNodeWindow::showClock()

@@ -11,6 +11,7 @@ class QListWidget;
 class QPushButton;
 class QDoubleSpinBox;
 class QFormLayout;
+class QScrollArea;
 
 namespace pg::sim {
 
@@ -23,6 +24,10 @@ class SimulatedNodeWindow : public QWidget
     Q_CLASSINFO("readsAsWindow", "true")
 public:
     explicit SimulatedNodeWindow(SimulatedNodeDriver& driver, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    // The height that shows the whole contents at this width, without scrolling.
+    int heightForWidth(int width) const override;
 
     void refresh();
     // Brings the window back from hidden or minimised, in front.
@@ -61,6 +66,7 @@ private:
     QDoubleSpinBox* m_seconds = nullptr;
     QPushButton* m_login = nullptr;
     QPushButton* m_close = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QTimer m_clockTick;
     core::LocalTimeCache m_localTime;
 };

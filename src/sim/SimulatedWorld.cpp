@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "core/SystemServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pg::sim {
@@ -47,27 +48,60 @@ void SimulatedWorld::showWindow()
         return;
     }
     m_window->bringBack();
-    // Back where it can be seen whole, wherever it was left.
+    // Beside the main window where the screen holds both, otherwise back where it can be seen
+    // whole, wherever it was left.
+    if (m_mainWindow != nullptr && m_mainWindow->isVisible() && !m_mainWindow->isMinimized() &&
+        arrangeBeside(m_mainWindow)) {
+        return;
+    }
     if (!controls::WindowPlacement::availableArea(m_window.get())
              .contains(controls::WindowPlacement::outerRect(m_window.get()))) {
         controls::WindowPlacement::fitAndCentre(m_window.get());
     }
 }
 
-void SimulatedWorld::placeBeside(QWidget* mainWindow)
+bool SimulatedWorld::arrangeBeside(QWidget* mainWindow)
 {
     using controls::WindowPlacement;
+    const QMargins mainFrame = WindowPlacement::frameMargins(mainWindow);
+    const QMargins nodeFrame = WindowPlacement::frameMargins(m_window.get());
+    QRect main = WindowPlacement::outerRect(mainWindow);
+    QRect node = WindowPlacement::outerRect(m_window.get());
+    const QSize mainMinimum =
+        mainWindow->minimumSizeHint().expandedTo(mainWindow->minimumSize()).grownBy(mainFrame);
+    const QSize nodeMinimum =
+        m_window->minimumSizeHint().expandedTo(m_window->minimumSize()).grownBy(nodeFrame);
+    if (!WindowPlacement::sideBySideShrinking(main, mainMinimum, node, nodeMinimum,
+                                              WindowPlacement::availableArea(mainWindow))) {
+        return false;
+    }
+    // As tall as its contents need at the width it got, where the screen allows, so that it
+    // need not scroll.
+    const QRect area = WindowPlacement::availableArea(mainWindow);
+    const int wanted = m_window->heightForWidth(node.width() - nodeFrame.left() - nodeFrame.right()) +
+                       nodeFrame.top() + nodeFrame.bottom();
+    if (wanted > node.height()) {
+        node.setHeight(std::min(wanted, area.height()));
+        WindowPlacement::sideBySide(main, node, area);
+    }
+    mainWindow->resize(main.size().shrunkBy(mainFrame));
+    WindowPlacement::moveOuter(mainWindow, main.topLeft());
+    m_window->resize(node.size().shrunkBy(nodeFrame));
+    WindowPlacement::moveOuter(m_window.get(), node.topLeft());
+    m_window->showNormal();
+    m_window->raise();
+    return true;
+}
+
+void SimulatedWorld::placeBeside(QWidget* mainWindow)
+{
     if (m_window == nullptr) {
         return;
     }
-    QRect main = WindowPlacement::outerRect(mainWindow);
-    QRect node = WindowPlacement::outerRect(m_window.get());
-    if (WindowPlacement::sideBySide(main, node, WindowPlacement::availableArea(mainWindow))) {
-        WindowPlacement::moveOuter(mainWindow, main.topLeft());
-        WindowPlacement::moveOuter(m_window.get(), node.topLeft());
-        m_window->showNormal();
-        m_window->raise();
-    } else {
+    m_mainWindow = mainWindow;
+    // Where the two do not fit side by side it waits minimised, so that it never hides the
+    // main window; the main window's menu brings it back.
+    if (!arrangeBeside(mainWindow)) {
         m_window->showMinimized();
     }
 }

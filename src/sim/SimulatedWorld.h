@@ -8,6 +8,7 @@
 #include "sim/SimulatedNodeWindow.h"
 #include "sim/SimulatedSystemServices.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -45,10 +46,15 @@ public:
     core::SystemServices& systemServices() { return m_system; }
 
 private:
+    // Both windows side by side on the main window's screen, narrowed as far as they allow;
+    // false, and nothing moved, when they do not fit.
+    bool arrangeBeside(QWidget* mainWindow);
+
     sim::SimulatedNodeConfig m_config;
     sim::SimulatedNode m_node;
     sim::SimulatedNodeDriver m_driver;
     std::unique_ptr<sim::SimulatedNodeWindow> m_window;
+    QPointer<QWidget> m_mainWindow;
     sim::SimulatedNodeServer m_server;
     sim::SimulatedHost m_hostFactory;
     sim::SimulatedSystemServices m_system;

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -385,6 +386,35 @@ TEST_F(ScreenTest, AnInputMetByAScreenReaderBeforeItIsPlacedStillReadsAsAnInput)
     EXPECT_NE(reading->editableTextInterface(), nullptr);
 }
 
+// The window fits the screen, and each page fits the window: a page that scrolls, sideways or for
+// a few pixels up and down, hides the end of its lines or the lower edge of its frame.
+TEST_F(ScreenTest, EveryPageFitsTheWindowWithoutScrolling)
+{
+    startConnected();
+    auto* pageArea = control<QScrollArea>(QStringLiteral("PageArea"));
+    const QWidget* viewport = pageArea->viewport();
+    // Connected, then disconnected with the two notice lines taking room under the page.
+    for (int round = 0; round < 10; ++round) {
+        const int page = round % 5;
+        if (round == 5) {
+            node.dropLink();
+            ASSERT_TRUE(control<QLabel>(QStringLiteral("LabelMain_3"))->isVisible());
+        }
+        SCOPED_TRACE(std::string(pageNames[page]) + (round < 5 ? " connected" : " disconnected"));
+        frm->OpenSection(page);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(pageArea->horizontalScrollBar()->maximum(), 0)
+            << "page " << pageArea->widget()->width() << " wide in " << viewport->width();
+        EXPECT_EQ(pageArea->verticalScrollBar()->maximum(), 0)
+            << "page " << pageArea->widget()->height() << " high in " << viewport->height();
+        const QWidget* shown = frm->page(page);
+        const QRect onViewport(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(viewport->rect().contains(onViewport))
+            << onViewport.x() << "," << onViewport.y() << " " << onViewport.width() << "x"
+            << onViewport.height() << " in " << viewport->width() << "x" << viewport->height();
+    }
+}
+
 TEST_F(ScreenTest, TheStartWindowTheMessageBoxAndTheLogViewerFitTheScreen)
 {
     {
@@ -450,6 +480,64 @@ TEST_F(ScreenTest, TheSimulatedNodeNeverHidesBehindTheMainWindowAndClosingOnlyHi
     EXPECT_TRUE(nodeWindow->isVisible());
     nodeWindow->close();
     EXPECT_TRUE(nodeWindow->isHidden());
+}
+
+// The simulated node's window, as the window manager shows it again after it was minimised and
+// as the main window's menu brings it back: whole on the screen, title bar included, beside the
+// main window wherever the screen holds both, and its chat lines read to their end.
+TEST_F(ScreenTest, TheSimulatedNodeWindowLiesWholeOnTheScreenAndBesideTheMainWindowWhereBothFit)
+{
+    QTemporaryDir nodeDir;
+    sim::SimulatedWorld world(nodeDir.path(), programDir.path(), clock);
+    ASSERT_TRUE(world.start(QString(), messages).isEmpty());
+    startConnected();
+    world.placeBeside(frm.get());
+    QWidget* nodeWindow = world.window();
+    ASSERT_NE(nodeWindow, nullptr);
+    const QSize room = area().size();
+    const QSize nodeLeast = nodeWindow->minimumSize().grownBy(WindowPlacement::frameMargins(nodeWindow));
+    const QSize mainLeast = frm->minimumSizeHint().grownBy(WindowPlacement::frameMargins(frm.get()));
+    EXPECT_LE(nodeLeast.width(), room.width());
+    EXPECT_LE(nodeLeast.height(), room.height());
+    // A screen 1280 wide holds both (2560 x 1600 at 200 % is 1280 x 800).
+    const bool bothFit = mainLeast.width() + nodeLeast.width() <= room.width() &&
+                         mainLeast.height() <= room.height() && nodeLeast.height() <= room.height();
+    if (room.width() >= 1280) {
+        EXPECT_TRUE(bothFit) << "main window at least " << mainLeast.width() << ", node window "
+                             << nodeLeast.width() << " on " << room.width();
+    }
+    EXPECT_EQ(nodeWindow->isMinimized(), !bothFit);
+
+    const auto checkShown = [&](const char* how) {
+        SCOPED_TRACE(how);
+        const QRect node = WindowPlacement::outerRect(nodeWindow);
+        EXPECT_TRUE(area().contains(node)) << node.x() << "," << node.y() << " " << node.width() << "x"
+                                           << node.height() << " on " << room.width() << "x" << room.height();
+        if (bothFit) {
+            EXPECT_FALSE(node.intersects(WindowPlacement::outerRect(frm.get())));
+            EXPECT_TRUE(area().contains(WindowPlacement::outerRect(frm.get())));
+        }
+    };
+    nodeWindow->showNormal(); // as the window manager restores it
+    QCoreApplication::sendPostedEvents();
+    checkShown("restored");
+    nodeWindow->showMinimized();
+    world.showWindow(); // from the main window's menu
+    QCoreApplication::sendPostedEvents();
+    checkShown("shown from the menu");
+
+    // A chat line wider than the list wraps inside it.
+    world.node().SendChatText("QX1ABC-L: Ponteguard attivo, link radio collegato alla conferenza *TEST*, "
+                              "buon ascolto a tutti dalla sezione di prova");
+    auto* chat = nodeWindow->findChild<QListWidget*>(QStringLiteral("SimChat"));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_GT(chat->count(), 0);
+    QCoreApplication::sendPostedEvents();
+    const QModelIndex last = chat->model()->index(chat->count() - 1, 0);
+    const QRect line = chat->visualRect(last);
+    EXPECT_LE(line.right(), chat->viewport()->rect().right())
+        << "line " << line.width() << " wide in " << chat->viewport()->width();
+    EXPECT_GT(line.height(), chat->fontMetrics().height() * 3 / 2) << "wrapped on more than one line";
 }
 
 } // namespace

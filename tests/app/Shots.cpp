@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -87,6 +88,16 @@ public:
             names.push_back(QString::fromLatin1(n));
         }
     }
+    // Where a part of the run ends: an expected message that never came would give every later
+    // picture the name of the one before, so it is reported and dropped here.
+    void partDone(const char* part)
+    {
+        for (const QString& name : names) {
+            std::fprintf(stderr, "%s: the message %s never came\n", part, qPrintable(name));
+        }
+        names.clear();
+        replies.clear();
+    }
     std::deque<QString> names;
     std::deque<qint16> replies;
 
@@ -127,6 +138,18 @@ void withModal(const QString& name, const std::function<void()>& action)
         }
     });
     action();
+}
+
+// Any character, as a keyboard with it would send it (QTest types ASCII only).
+void typeAny(QLineEdit* input, const QString& text)
+{
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClick(input, Qt::Key_Delete);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(input, &press);
+    }
 }
 
 void type(QLineEdit* input, const QString& text)
@@ -296,6 +319,8 @@ int main(int argc, char* argv[])
     messages.expect({"rejoin-host-error"});
     rejoin.ImagePulsanteRec->click();
 
+    messages.partDone("Rejoin");
+
     // Kerchunk.
     auto& kerchunk = *static_cast<pg::kerchunk::KerchunkPage*>(frm.page(1));
     frm.ImagePulsanteMain_Click(1);
@@ -334,6 +359,8 @@ int main(int argc, char* argv[])
     kerchunk.ImagePulsanteKerchunk[3]->click();
     kerchunk.ImagePulsanteKerchunk[2]->click();
 
+    messages.partDone("Kerchunk");
+
     // Sleep.
     auto& sleep = *qobject_cast<sections::sleep::SleepPage*>(frm.page(2));
     frm.ImagePulsanteMain_Click(2);
@@ -364,7 +391,8 @@ int main(int argc, char* argv[])
     messages.expect({"sleep-on-is-switch-off-typed"});
     type(sleep.TxtOra[1], QStringLiteral("23:00"));
     type(sleep.TxtOra[1], QStringLiteral("07:00"));
-    sleep.TextChat[1]->setText(QStringLiteral(u"Buonanotte \u263A a tutti"));
+    // Typed, as a person does: the page takes only what is edited.
+    typeAny(sleep.TextChat[1], QStringLiteral(u"Buonanotte \u263A a tutti"));
     messages.expect({"sleep-refused-characters"});
     sleep.ImagePulsanteOff[2]->click();
     type(sleep.TextChat[1], QStringLiteral("Buonanotte a tutti"));
@@ -375,6 +403,8 @@ int main(int argc, char* argv[])
     QDir(dataDir.path()).rmdir(QStringLiteral("ponte_sl.dat"));
     sleep.ImagePulsanteOff[2]->click();
     shot(QStringLiteral("page-sleep-saved"));
+
+    messages.partDone("Sleep");
 
     // Tagline.
     tagline::TaglinePage& tagline = *qobject_cast<tagline::TaglinePage*>(frm.page(3));
@@ -400,6 +430,8 @@ int main(int argc, char* argv[])
     QDir(dataDir.path()).rmdir(QStringLiteral("ponte_tl.dat"));
     tagline.ImagePulsanteName[0]->click();
 
+    messages.partDone("Tagline");
+
     // Riavvio.
     auto& recovery = *qobject_cast<recovery::RecoveryPage*>(frm.page(4));
     frm.ImagePulsanteMain_Click(6);
@@ -416,6 +448,8 @@ int main(int argc, char* argv[])
     recovery.ImagePulsanteRiavvio[0]->click();
     shot(QStringLiteral("page-riavvio-saved"));
 
+    messages.partDone("Riavvio");
+
     // The main window's own messages.
     messages.expect({"guide-not-found"});
     frm.ImagePulsanteMain_Click(4);
@@ -429,6 +463,8 @@ int main(int argc, char* argv[])
     node.injectFault("GetConnectionCount", 5, 1);
     messages.expect({"chat-internal-error"});
     node.receiveChat("QX2BBB-L>QX1GG-L LOA");
+
+    messages.partDone("main window");
 
     // Messages that end the program: shown as the program shows them, one after the other.
     messages.expect({"start-internal-error"});

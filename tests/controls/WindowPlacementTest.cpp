@@ -65,6 +65,44 @@ TEST(WindowPlacement, TwoWindowsGoSideBySideOnlyWhereBothFit)
     }
 }
 
+// Where the pair is too wide as it stands, the second window gives up width first and then the
+// first, neither below its minimum; a pair that cannot fit even so is left alone.
+TEST(WindowPlacement, TwoWindowsTooWideSideBySideAreNarrowedDownToTheirMinimum)
+{
+    struct Case
+    {
+        const char* screen;
+        QRect area;
+        bool fits;
+        int firstWidth;
+        int secondWidth;
+    };
+    const Case cases[] = {
+        {"wide: as they are", {0, 0, 2000, 1000}, true, 1000, 800},
+        {"second narrowed", {0, 0, 1500, 1000}, true, 1000, 500},
+        {"second at its minimum, first narrowed", {0, 0, 1280, 800}, true, 880, 400},
+        {"both at their minimum", {0, 0, 1180, 800}, true, 780, 400},
+        {"narrower than both minimums", {0, 0, 1179, 800}, false, 1000, 800},
+        {"shorter than a minimum", {0, 0, 2000, 599}, false, 1000, 800},
+    };
+    for (const Case& c : cases) {
+        QRect first(5, 5, 1000, 900);
+        QRect second(7, 7, 800, 500);
+        EXPECT_EQ(
+            WindowPlacement::sideBySideShrinking(first, QSize(780, 600), second, QSize(400, 300), c.area),
+            c.fits)
+            << c.screen;
+        EXPECT_EQ(first.width(), c.firstWidth) << c.screen;
+        EXPECT_EQ(second.width(), c.secondWidth) << c.screen;
+        if (c.fits) {
+            EXPECT_FALSE(first.intersects(second)) << c.screen;
+            EXPECT_TRUE(c.area.contains(first) && c.area.contains(second)) << c.screen;
+        } else {
+            EXPECT_EQ(first.topLeft(), QPoint(5, 5)) << c.screen << ": nothing moves";
+        }
+    }
+}
+
 // A window put back where it was stays there while that lies whole on the screen; otherwise it is
 // shrunk and moved onto the screen as little as needed.
 TEST(WindowPlacement, AWindowComesBackWhereItWasAndIsFittedWhenTheScreenChanged)

@@ -3,13 +3,17 @@
 #include "controls/ImageButton.h"
 #include "core/ChangeMarks.h"
 #include "core/pages/PageParts.h"
+#include "sections/kerchunk/KerchunkTexts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pg::kerchunk {
 
@@ -44,6 +48,54 @@ QPixmap alertPicture(int side)
     return picture;
 }
 
+// A progress text that gives way on a narrow screen: a minutes text goes on two lines, and the
+// idle line of hyphens, the widest text and only a drawn rule, loses hyphens (never its
+// parentheses) rather than pushing the command column off the page.
+class ProgressLabel : public QLabel
+{
+public:
+    explicit ProgressLabel(const QString& text) : QLabel(text)
+    {
+        setWordWrap(true);
+        // The longer of the two lines of the widest minutes text.
+        const QString widest = texts::minutesPassed(QStringLiteral(" 30"));
+        const qsizetype cut = widest.indexOf(QLatin1Char(' '), widest.indexOf(QLatin1Char(' ')) + 1);
+        setMinimumWidth(std::max(fontMetrics().horizontalAdvance(widest.left(cut)),
+                                 fontMetrics().horizontalAdvance(widest.mid(cut + 1))));
+    }
+
+    // On one line wherever the page has the room.
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(text()) + 2 * margin(),
+                fontMetrics().height() + 2 * margin()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QString full = text();
+        if (fontMetrics().horizontalAdvance(full) <= contentsRect().width() || !isRule(full)) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QString shortened = full;
+        while (shortened.size() > 3 && fontMetrics().horizontalAdvance(shortened) > contentsRect().width()) {
+            shortened.remove(1, 1);
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shortened,
+                              foregroundRole());
+    }
+
+private:
+    static bool isRule(const QString& shown)
+    {
+        return shown.size() > 2 && shown.front() == QLatin1Char('(') && shown.back() == QLatin1Char(')') &&
+               shown.mid(1, shown.size() - 2).count(QLatin1Char('-')) == shown.size() - 2;
+    }
+};
+
 } // namespace
 
 KerchunkPage::KerchunkPage(QWidget* parent) : SectionPage(parent)
@@ -63,8 +115,11 @@ KerchunkPage::KerchunkPage(QWidget* parent) : SectionPage(parent)
     text(1, QStringLiteral("secondi"));
     text(15, QStringLiteral("Resetta il rilevamento RX Locale dopo"));
     text(16, QStringLiteral("minuti"));
-    text(17, idleProgress);
-    text(18, idleProgress);
+    for (int i : {17, 18}) {
+        LabelKerchunk[i] = new ProgressLabel(idleProgress);
+        LabelKerchunk[i]->setObjectName(elementName(QStringLiteral("LabelKerchunk"), i));
+        LabelKerchunk[i]->setMinimumHeight(LabelKerchunk[i]->fontMetrics().height());
+    }
     nameBy(LabelKerchunk[13], TextMin[1], QStringLiteral("Minuti di Listen Only dopo 3 agganci e sganci"));
     nameBy(LabelKerchunk[0], TextMin[0], QStringLiteral("Secondi sotto cui una portante è breve"));
     nameBy(LabelKerchunk[15], TextMin[2],
