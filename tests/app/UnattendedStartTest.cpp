@@ -4,6 +4,7 @@
 #include "RecordingSystemServices.h"
 #include "SteppedRealTime.h"
 #include "TestFiles.h"
+#include "TwelveStationNode.h"
 #include "app/Sections.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
@@ -31,17 +32,6 @@ using namespace std::chrono;
 using test::putFile;
 
 namespace {
-
-sim::SimulatedNodeSetup nodeSetup()
-{
-    sim::SimulatedNodeSetup setup;
-    setup.callsign = "QX1GG-L";
-    setup.conferences = {"*TEST*", "*ITALINK*"}; // the second, Rejoin's default
-    for (int i = 1; i <= 12; ++i) {              // the start-up's probe reads ten entries
-        setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
-    }
-    return setup;
-}
 
 // A folder where a settings file should be: it cannot be read.
 void putFolder(const QString& path)
@@ -108,7 +98,7 @@ struct UnattendedWorld
     QTemporaryDir programDir;
     test::SteppedRealTime real;
     sim::VirtualClock clock{test::at(2026, 12, 13, 10, 0), &real};
-    sim::SimulatedNode node{nodeSetup(), clock};
+    sim::SimulatedNode node{test::twelveStationNode(), clock};
     sim::SimulatedHost hostFactory{node};
     core::DialogMessageService messages{clock};
     test::RecordingSystemServices system;

@@ -5,6 +5,7 @@
 #include "RecordingSystemServices.h"
 #include "SteppedRealTime.h"
 #include "TestFiles.h"
+#include "TwelveStationNode.h"
 #include "app/Sections.h"
 #include "core/FrmMain.h"
 #include "core/Journal.h"
@@ -28,17 +29,6 @@ using namespace std::chrono;
 using test::putFile;
 
 namespace {
-
-sim::SimulatedNodeSetup nodeSetup()
-{
-    sim::SimulatedNodeSetup setup;
-    setup.callsign = "QX1GG-L";
-    setup.conferences = {"*TEST*", "*ITALINK*"};
-    for (int i = 1; i <= 12; ++i) {
-        setup.stations.push_back("QX" + std::to_string(i) + "AB-L");
-    }
-    return setup;
-}
 
 // The virtual clock of a program that computes: every reading of the time costs it real time at
 // work, which a paced clock must not turn into simulated time.
@@ -202,7 +192,7 @@ struct ProgramHour
     QTemporaryDir programDir;
     test::SteppedRealTime real;
     WorkingClock clock{test::at(2026, 12, 13, 10, 0), real};
-    sim::SimulatedNode node{nodeSetup(), clock};
+    sim::SimulatedNode node{test::twelveStationNode(), clock};
     sim::SimulatedHost hostFactory{node};
     sim::SimulatedNodeDriver driver{node};
     core::DialogMessageService messages{clock};

@@ -115,7 +115,7 @@ void RecoveryEngine::loadSettings()
     m_state.setErrorRestartChecked(settings.restartAfterError == 1);
     m_state.markSaved();
     checkPath();
-    m_state.setRestarts(readRestarts());
+    m_state.setRestarts(restartsWith({}));
     showStatus();
     if (settings.enabled == 1) {
         journal(QStringLiteral("attivo, al massimo %1 riavvii in 60 minuti; dopo un errore interno %2")
@@ -219,10 +219,22 @@ void RecoveryEngine::save()
                 .arg(settings.restartAfterError == 1 ? QStringLiteral("sì") : QStringLiteral("no")));
 }
 
-QList<RestartRecord> RecoveryEngine::readRestarts()
+QList<RestartRecord> RecoveryEngine::restartsWith(const QList<RestartRecord>& mine)
 {
     const text::ReadResult read = text::readLines(restartsPath(), maxRestartLines, maxLineLength);
-    return read.error.isEmpty() ? parseRestarts(read.lines) : QList<RestartRecord>{};
+    QList<RestartRecord> records = read.error.isEmpty() ? parseRestarts(read.lines) : QList<RestartRecord>{};
+    // Another copy's records are kept; this copy's own, even those it could not write, win.
+    for (const RestartRecord& r : mine) {
+        const auto same = std::find_if(records.begin(), records.end(), [&](const RestartRecord& d) {
+            return d.when == r.when && d.cause == r.cause && d.counted == r.counted;
+        });
+        if (same == records.end()) {
+            records.append(r);
+        } else {
+            *same = r;
+        }
+    }
+    return records;
 }
 
 void RecoveryEngine::writeRestarts(const QList<RestartRecord>& records)
@@ -237,13 +249,7 @@ void RecoveryEngine::writeRestarts(const QList<RestartRecord>& records)
 
 bool RecoveryEngine::allowAttempt(const QString& cause)
 {
-    QList<RestartRecord> records = readRestarts();
-    // Records this copy could not write still count.
-    for (const RestartRecord& r : m_state.restarts()) {
-        if (!records.contains(r)) {
-            records.append(r);
-        }
-    }
+    QList<RestartRecord> records = restartsWith(m_state.restarts());
     // Whole seconds, as the list keeps them, so that the record is found again by its time.
     const QDateTime exact = now();
     const QDateTime time = exact.addMSecs(-exact.time().msec());
@@ -274,19 +280,7 @@ void RecoveryEngine::finishAttempt(const QString& outcome)
             break;
         }
     }
-    // Another copy may have written meanwhile: its records are kept.
-    QList<RestartRecord> onDisk = readRestarts();
-    for (const RestartRecord& r : records) {
-        const auto same = std::find_if(onDisk.begin(), onDisk.end(), [&](const RestartRecord& d) {
-            return d.when == r.when && d.cause == r.cause && d.counted == r.counted;
-        });
-        if (same == onDisk.end()) {
-            onDisk.append(r);
-        } else {
-            *same = r;
-        }
-    }
-    writeRestarts(onDisk);
+    writeRestarts(restartsWith(records));
     journal(QStringLiteral("esito: ") + outcome);
 }
 

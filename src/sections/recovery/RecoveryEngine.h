@@ -63,7 +63,8 @@ private:
     void journal(const QString& text);
     void showStatus();
     void checkPath();
-    QList<RestartRecord> readRestarts();
+    // The restarts file's records with this copy's own merged in.
+    QList<RestartRecord> restartsWith(const QList<RestartRecord>& mine);
     void writeRestarts(const QList<RestartRecord>& records);
     // Records an attempt, or its refusal past the hourly limit (false).
     bool allowAttempt(const QString& cause);
