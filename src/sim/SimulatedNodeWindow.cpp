@@ -299,6 +299,7 @@ void SimulatedNodeWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_clockTick.stop();
+    emit setAside();
 }
 
 void SimulatedNodeWindow::changeEvent(QEvent* event)
@@ -306,6 +307,9 @@ void SimulatedNodeWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         showClock();
+        if (isMinimized()) {
+            emit setAside();
+        }
     }
 }
 

@@ -33,6 +33,10 @@ public:
     // Brings the window back from hidden or minimised, in front.
     void bringBack();
 
+signals:
+    // Hidden or minimised: the room beside the main window is free again.
+    void setAside();
+
 protected:
     // Closing only hides the window: the simulated node goes on, and the main window's menu or
     // the control socket's "show" brings it back.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace pg::sim {
 
@@ -19,6 +20,8 @@ SimulatedWorld::SimulatedWorld(const QString& dataDir, const QString& programFol
         // The window brings itself back on "show"; this then makes sure it is on the screen.
         QObject::connect(&m_driver, &sim::SimulatedNodeDriver::showWindowRequested, m_window.get(),
                          [this] { showWindow(); });
+        QObject::connect(m_window.get(), &sim::SimulatedNodeWindow::setAside, m_window.get(),
+                         [this] { giveBackWidth(); });
     }
     // What the simulated world records that a script cannot ask once this process has ended.
     m_node.addObserver([this] {
@@ -84,13 +87,38 @@ bool SimulatedWorld::arrangeBeside(QWidget* mainWindow)
         node.setHeight(std::min(wanted, area.height()));
         WindowPlacement::sideBySide(main, node, area);
     }
+    const int widthBefore = mainWindow->width();
+    // Narrowed before and untouched since: the width to give back is still the first one.
+    const bool stillNarrowed = m_mainWidthBefore > 0 && widthBefore == m_mainWidthNarrowed;
     mainWindow->resize(main.size().shrunkBy(mainFrame));
     WindowPlacement::moveOuter(mainWindow, main.topLeft());
+    if (mainWindow->width() < widthBefore) {
+        m_mainWidthBefore = stillNarrowed ? m_mainWidthBefore : widthBefore;
+        m_mainWidthNarrowed = mainWindow->width();
+    } else if (!stillNarrowed) {
+        m_mainWidthBefore = 0;
+    }
     m_window->resize(node.size().shrunkBy(nodeFrame));
     WindowPlacement::moveOuter(m_window.get(), node.topLeft());
     m_window->showNormal();
     m_window->raise();
     return true;
+}
+
+void SimulatedWorld::giveBackWidth()
+{
+    const int before = std::exchange(m_mainWidthBefore, 0);
+    QWidget* main = m_mainWindow;
+    if (before == 0 || main == nullptr || !main->isVisible() || main->isMinimized() || main->isMaximized() ||
+        main->width() != m_mainWidthNarrowed) {
+        return; // the user's own width stays
+    }
+    using controls::WindowPlacement;
+    const QMargins frame = WindowPlacement::frameMargins(main);
+    const QRect place = WindowPlacement::keptOn(QRect(main->geometry().topLeft(), QSize(before, main->height())),
+                                                main->minimumSize(), frame, WindowPlacement::availableArea(main));
+    main->resize(place.size());
+    main->move(place.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void SimulatedWorld::placeBeside(QWidget* mainWindow)

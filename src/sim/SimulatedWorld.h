@@ -49,12 +49,19 @@ private:
     // Both windows side by side on the main window's screen, narrowed as far as they allow;
     // false, and nothing moved, when they do not fit.
     bool arrangeBeside(QWidget* mainWindow);
+    // The node window hidden or minimised: the main window gets back the width it gave up for
+    // it, unless the user has resized it since.
+    void giveBackWidth();
 
     sim::SimulatedNodeConfig m_config;
     sim::SimulatedNode m_node;
     sim::SimulatedNodeDriver m_driver;
     std::unique_ptr<sim::SimulatedNodeWindow> m_window;
     QPointer<QWidget> m_mainWindow;
+    // The main window's width before it was narrowed beside the node window (0: not narrowed),
+    // and the width it was narrowed to.
+    int m_mainWidthBefore = 0;
+    int m_mainWidthNarrowed = 0;
     sim::SimulatedNodeServer m_server;
     sim::SimulatedHost m_hostFactory;
     sim::SimulatedSystemServices m_system;

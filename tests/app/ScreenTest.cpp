@@ -540,6 +540,57 @@ TEST_F(ScreenTest, TheSimulatedNodeWindowLiesWholeOnTheScreenAndBesideTheMainWin
     EXPECT_GT(line.height(), chat->fontMetrics().height() * 3 / 2) << "wrapped on more than one line";
 }
 
+// The main window narrowed to make room for the node window gets its width back when the node
+// window is closed or minimised, unless the user resized it in between.
+TEST_F(ScreenTest, TheMainWindowGetsItsWidthBackWhenTheSimulatedNodeWindowGoes)
+{
+    QTemporaryDir nodeDir;
+    sim::SimulatedWorld world(nodeDir.path(), programDir.path(), clock);
+    ASSERT_TRUE(world.start(QString(), messages).isEmpty());
+    startConnected();
+    QWidget* nodeWindow = world.window();
+    ASSERT_NE(nodeWindow, nullptr);
+    const QMargins frame = WindowPlacement::frameMargins(frm.get());
+    const QSize mainLeast = frm->minimumSizeHint().expandedTo(frm->minimumSize()).grownBy(frame);
+    const QSize nodeLeast = nodeWindow->minimumSizeHint()
+                                .expandedTo(nodeWindow->minimumSize())
+                                .grownBy(WindowPlacement::frameMargins(nodeWindow));
+    if (mainLeast.width() + nodeLeast.width() > area().width()) {
+        GTEST_SKIP() << "the two windows never fit side by side on this screen";
+    }
+    // As wide as the screen: the main window must give way for the node window.
+    frm->resize(area().width() - frame.left() - frame.right(), frm->height());
+    const int wide = frm->width();
+
+    const auto narrowed = [&](const char* how) {
+        SCOPED_TRACE(how);
+        const int width = frm->width();
+        EXPECT_LT(width, wide);
+        EXPECT_FALSE(WindowPlacement::outerRect(frm.get()).intersects(WindowPlacement::outerRect(nodeWindow)));
+        return width;
+    };
+    world.placeBeside(frm.get());
+    const int beside = narrowed("placed beside");
+    ASSERT_LT(beside, wide);
+    nodeWindow->close();
+    EXPECT_EQ(frm->width(), wide) << "node window closed";
+    EXPECT_TRUE(area().contains(WindowPlacement::outerRect(frm.get())));
+
+    world.showWindow(); // from the main window's menu
+    narrowed("shown again");
+    nodeWindow->showMinimized();
+    EXPECT_EQ(frm->width(), wide) << "node window minimised";
+    EXPECT_TRUE(area().contains(WindowPlacement::outerRect(frm.get())));
+
+    // Resized by the user while the two stood side by side: the user's width stays.
+    world.showWindow();
+    const int own = narrowed("shown once more") - 10;
+    frm->resize(own, frm->height());
+    ASSERT_EQ(frm->width(), own);
+    nodeWindow->close();
+    EXPECT_EQ(frm->width(), own) << "resized by the user";
+}
+
 } // namespace
 
 TEST_F(ScreenTest, EveryPageOpensWithTheStartOfItsLinesInView)
