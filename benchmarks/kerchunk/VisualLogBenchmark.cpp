@@ -1,7 +1,9 @@
 // Opening the log viewer as "Vedi LOG" does, until every line of the log is listed and painted,
 // then scrolling it end to end: on a log of 100,000 records (400,000 lines) and of 1,000,000
-// records; with --large also on a log of 1 GiB. Reports the time per opening, the peak memory the
-// opening adds to the process, and the longest step that held the event loop meanwhile.
+// records; with --large also on a log of exactly the 2 GiB the viewer lists, and on one of
+// 10,000,000 records (about 4 GiB, of which the newest 2 GiB are listed). Reports the time per
+// opening, the peak memory the opening adds to the process, and the longest step that held the
+// event loop meanwhile. Each opening must list exactly the lines the file holds within the limit.
 //
 // Goal: the program's timers and host events keep running while the viewer opens and scrolls, no
 // timer more than 100 ms late: no single step may hold the event loop longer than that. The
@@ -14,11 +16,11 @@
 #include "text/EightBitFile.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTime>
@@ -38,7 +40,7 @@
 namespace {
 
 constexpr int recordCount = 100000;
-constexpr qint64 hugeBytes = qint64(1024) * 1024 * 1024;
+constexpr qint64 limitBytes = pg::kerchunk::LogLimits{}.maxBytes;
 constexpr qint64 goalBlockMs = 100;
 // The probe's period: a step that holds the loop longer than this shows as a late tick.
 constexpr int probeMs = 5;
@@ -46,6 +48,39 @@ constexpr int probeMs = 5;
 // Longest blocking step of each benchmark, judged after the run; and whether one failed.
 std::vector<std::pair<std::string, qint64>> longestBlocks;
 bool runFailed = false;
+
+// The application, telling which event held the loop longest: where to look when the goal is missed.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        const char* const className = receiver->metaObject()->className();
+        const int type = event->type();
+        ++m_depth;
+        QElapsedTimer spent;
+        spent.start();
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 ms = spent.elapsed();
+        --m_depth;
+        if (ms > longestMs) {
+            longestMs = ms;
+            longest = std::string(className) + ", event " + std::to_string(type);
+        }
+        return result;
+    }
+
+    static inline qint64 longestMs = 0;
+    static inline std::string longest;
+
+private:
+    int m_depth = 0;
+};
 
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
 long statusKb(const std::string& key)
@@ -92,8 +127,9 @@ QByteArray records(int count)
     return pg::text::encodeLines(lines);
 }
 
-// The records written again and again up to at least minBytes.
-QString writeLog(const QString& folder, const QByteArray& block, qint64 minBytes)
+// The records written again and again up to at least minBytes, or to exactly that many bytes when
+// exact (the last record then cut short).
+QString writeLog(const QString& folder, const QByteArray& block, qint64 minBytes, bool exact = false)
 {
     const QString path = folder + QStringLiteral("/Log_Ponte_Kerchunk.txt");
     QFile file(path);
@@ -102,12 +138,33 @@ QString writeLog(const QString& folder, const QByteArray& block, qint64 minBytes
     }
     qint64 written = 0;
     do {
-        if (file.write(block) != block.size()) {
+        const qint64 part = exact ? std::min<qint64>(block.size(), minBytes - written) : block.size();
+        if (file.write(block.constData(), part) != part) {
             return {};
         }
-        written += block.size();
+        written += part;
     } while (written < minBytes);
     return path;
+}
+
+// The rows the viewer must list for a file of the block repeated up to fileBytes (none of its
+// lines is blank): every line that starts within the newest limitBytes.
+qint64 expectedRows(const QByteArray& block, qint64 fileBytes)
+{
+    std::vector<qint64> starts; // the lines' starts within the block
+    for (qsizetype at = 0; at < block.size();) {
+        starts.push_back(at);
+        const qsizetype end = block.indexOf('\n', at);
+        at = end < 0 ? block.size() : end + 1;
+    }
+    const auto startsBefore = [&](qint64 offset) {
+        const qint64 whole = offset / block.size();
+        const qint64 rest = offset % block.size();
+        return whole * qint64(starts.size()) +
+               qint64(std::lower_bound(starts.begin(), starts.end(), rest) - starts.begin());
+    };
+    const qint64 base = std::max<qint64>(0, fileBytes - limitBytes);
+    return startsBefore(fileBytes) - startsBefore(base);
 }
 
 bool exposed(const QWidget& window)
@@ -163,7 +220,7 @@ void breathe()
 }
 
 // Drags the list to the end, the middle and back to the start, then pages down, each step painted.
-void scrollThrough(QListView& list)
+void scrollThrough(QAbstractItemView& list)
 {
     QScrollBar* bar = list.verticalScrollBar();
     const int positions[] = {bar->maximum(), bar->maximum() / 2, bar->maximum() / 3, bar->minimum()};
@@ -201,16 +258,19 @@ bool openAndList(const QString& path, int& rows, double& heldMb)
     return viewer.model()->snapshot().error().isEmpty();
 }
 
-void openViewer(benchmark::State& state, const char* name, qint64 minBytes)
+void openViewer(benchmark::State& state, const char* name, qint64 minBytes, bool exact = false)
 {
     QTemporaryDir folder;
-    const QString path = writeLog(folder.path(), records(recordCount), minBytes);
+    const QByteArray block = records(recordCount);
+    const QString path = writeLog(folder.path(), block, minBytes, exact);
     if (path.isEmpty()) {
         runFailed = true;
         state.SkipWithError("cannot write the log");
         return;
     }
-    const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    const qint64 fileBytes = QFileInfo(path).size();
+    const qint64 wantedRows = expectedRows(block, fileBytes);
+    const double fileMb = double(fileBytes) / (1024.0 * 1024.0);
     // Fonts, styles and the window system are set up once by any first window: not counted.
     {
         QTemporaryDir small;
@@ -223,6 +283,7 @@ void openViewer(benchmark::State& state, const char* name, qint64 minBytes)
     TickWatch ticks;
     resetPeak();
     const long before = statusKb("VmRSS");
+    TimedApplication::longestMs = 0;
     const double heapBefore = heapMb();
     for (auto _ : state) {
         ticks.start();
@@ -231,6 +292,13 @@ void openViewer(benchmark::State& state, const char* name, qint64 minBytes)
         if (!openAndList(path, rows, heldMb)) {
             runFailed = true;
             state.SkipWithError("the log was not read");
+            return;
+        }
+        if (rows != wantedRows) {
+            runFailed = true;
+            std::printf("Log di %s: %d righe elencate invece di %lld\n", name, rows,
+                        static_cast<long long>(wantedRows));
+            state.SkipWithError("the log was not listed whole");
             return;
         }
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
@@ -244,6 +312,8 @@ void openViewer(benchmark::State& state, const char* name, qint64 minBytes)
     state.counters["heap_held_MB"] = heldMb - heapBefore;
     state.counters["longest_block_ms"] = double(ticks.worstMs());
     longestBlocks.emplace_back(name, ticks.worstMs());
+    std::printf("Log di %s: evento più lungo %lld ms (%s)\n", name,
+                static_cast<long long>(TimedApplication::longestMs), TimedApplication::longest.c_str());
 }
 
 void BM_OpenVisualLog100kRecords(benchmark::State& state)
@@ -257,9 +327,15 @@ void BM_OpenVisualLog1MRecords(benchmark::State& state)
     openViewer(state, "1.000.000 record", 10 * records(recordCount).size());
 }
 
-void BM_OpenVisualLog1GiB(benchmark::State& state)
+void BM_OpenVisualLog2GiB(benchmark::State& state)
 {
-    openViewer(state, "1 GiB", hugeBytes);
+    openViewer(state, "2 GiB", limitBytes, true);
+}
+
+void BM_OpenVisualLog10MRecords(benchmark::State& state)
+{
+    // Past the limit: only the newest 2 GiB are listed.
+    openViewer(state, "10.000.000 record", 100 * records(recordCount).size());
 }
 
 BENCHMARK(BM_OpenVisualLog100kRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -272,19 +348,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The 1 GiB log takes minutes and as much disk: only when asked for.
+    // The logs of 2 GiB and more take minutes and as much disk: only when asked for.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--large") == 0) {
-            benchmark::RegisterBenchmark("BM_OpenVisualLog1GiB", BM_OpenVisualLog1GiB)
+            benchmark::RegisterBenchmark("BM_OpenVisualLog2GiB", BM_OpenVisualLog2GiB)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(3);
+                ->Iterations(2);
+            benchmark::RegisterBenchmark("BM_OpenVisualLog10MRecords", BM_OpenVisualLog10MRecords)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(2);
             std::copy(argv + i + 1, argv + argc, argv + i);
             --argc;
             break;
         }
     }
-    QApplication application(argc, argv);
+    TimedApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

@@ -32,7 +32,7 @@ void LogListModel::start()
     if (!m_snapshot.indexSome()) {
         listTimer.start();
     }
-    showNewRows(true);
+    showNewRows();
 }
 
 void LogListModel::listMore(int budgetMs)
@@ -43,16 +43,16 @@ void LogListModel::listMore(int budgetMs)
     while (!done && spent.elapsed() < budgetMs) {
         done = m_snapshot.indexSome();
     }
-    showNewRows(done);
+    showNewRows();
 }
 
 void LogListModel::listAll()
 {
     m_snapshot.indexAll();
-    showNewRows(true);
+    showNewRows();
 }
 
-void LogListModel::showNewRows(bool all)
+void LogListModel::showNewRows()
 {
     const bool done = m_snapshot.isIndexed();
     if (done) {
@@ -64,9 +64,8 @@ void LogListModel::showNewRows(bool all)
         m_renumberings = m_snapshot.renumberings();
         m_shown = m_snapshot.size();
         endResetModel();
-    } else if (m_snapshot.size() > m_shown && (all || done || m_snapshot.size() >= 2 * m_shown)) {
-        // The view lays out all its rows again at each insertion: rows are added in doubling
-        // batches, so a list of millions of lines costs a few layouts, not thousands.
+    } else if (m_snapshot.size() > m_shown) {
+        // The view places rows by their number: an insertion costs the same at any length.
         beginInsertRows({}, m_shown, m_snapshot.size() - 1);
         m_shown = m_snapshot.size();
         endInsertRows();

@@ -36,7 +36,7 @@ signals:
     void listed();
 
 private:
-    void showNewRows(bool all);
+    void showNewRows();
 
     LogSnapshot m_snapshot;
     int m_shown = 0;

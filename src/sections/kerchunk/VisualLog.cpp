@@ -4,11 +4,11 @@
 #include "controls/WindowPlacement.h"
 #include "sections/kerchunk/KerchunkTexts.h"
 #include "sections/kerchunk/LogListModel.h"
+#include "sections/kerchunk/LogListView.h"
 #include "text/TextRules.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -76,21 +76,12 @@ VisualLog::VisualLog(LogSnapshot snapshot, Report report, QWidget* parent)
                                  "stop:0 rgb(214, 226, 244), stop:1 rgb(170, 192, 226)); }"));
 
     m_model = new LogListModel(std::move(snapshot), this);
-    ListBoxRX = new QListView;
+    ListBoxRX = new LogListView;
     ListBoxRX->setObjectName(QStringLiteral("ListBoxRX_2"));
     ListBoxRX->setAccessibleName(texts::logFileName());
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     ListBoxRX->setFont(font);
-    // Every row has the height of one line: the view then never measures the rows one by one.
-    ListBoxRX->setUniformItemSizes(true);
-    // The rows of a log of millions of lines are laid out a batch at a time, between the program's
-    // timer ticks and host events.
-    ListBoxRX->setLayoutMode(QListView::Batched);
-    ListBoxRX->setBatchSize(layoutBatch);
-    // Scrolling by rows makes the view walk every row at each change of its size.
-    ListBoxRX->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ListBoxRX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBoxRX->setModel(m_model);
     connect(m_model, &LogListModel::listed, this, [this] {
         const LogSnapshot& listed = m_model->snapshot();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "sections/kerchunk/LogListView.h"
 #include "sections/kerchunk/LogSnapshot.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
-
-class QListView;
 
 namespace pg::controls {
 class ImageButton;
@@ -34,10 +33,8 @@ public:
 
     static constexpr int windowWidth = 740;
     static constexpr int windowHeight = 505;
-    // Rows laid out in one turn of the event loop: some milliseconds' work.
-    static constexpr int layoutBatch = 50000;
 
-    QListView* ListBoxRX = nullptr;
+    LogListView* ListBoxRX = nullptr;
     std::array<controls::ImageButton*, 2> ImageVisualLog{};
     LogListModel* model() const { return m_model; }
 
