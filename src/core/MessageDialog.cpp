@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -125,25 +126,45 @@ int MessageDialog::bodyWidth(const QFontMetrics& metrics, const QString& text, i
                     std::min({longest + 2, measure, std::max(room, 1)}));
 }
 
+QPixmap MessageDialog::iconImage(QStyle::StandardPixmap kind, int side, qreal density)
+{
+    // Painted at the screen's own pixels: the styles hold these pictures at 32 pixels at most,
+    // which came out blurred when blown up for a high-density screen.
+    QPixmap image(QSize(side, side) * density);
+    image.setDevicePixelRatio(density);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const bool critical = kind == QStyle::SP_MessageBoxCritical;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(critical ? QColor(209, 52, 56) : QColor(0, 99, 177));
+    painter.drawEllipse(QRectF(0.5, 0.5, side - 1.0, side - 1.0));
+    const qreal unit = side / 32.0; // drawn on a grid of 32 by 32
+    if (critical) {
+        painter.setPen(QPen(Qt::white, 3.5 * unit, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(10.5, 10.5) * unit, QPointF(21.5, 21.5) * unit);
+        painter.drawLine(QPointF(21.5, 10.5) * unit, QPointF(10.5, 21.5) * unit);
+    } else if (kind == QStyle::SP_MessageBoxQuestion) {
+        QFont font(QStringLiteral("Arial"));
+        font.setBold(true);
+        font.setPixelSize(std::max(1, qRound(23 * unit)));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("?"));
+    } else {
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(16, 9) * unit, 2.4 * unit, 2.4 * unit);
+        painter.drawRoundedRect(QRectF(QPointF(13.8, 13.5) * unit, QSizeF(4.4, 11.5) * unit), unit, unit);
+    }
+    return image;
+}
+
 void MessageDialog::showIcon()
 {
-    // Drawn for the screen's pixel density and as tall as two lines of text, so that it stays
-    // sharp beside sharp text on a high-density screen.
+    // As tall as two lines of text, so that it stays in proportion with the text at any size.
     const int side = std::max(iconMinimumPx, m_body->fontMetrics().height() * 2);
-    const qreal density = devicePixelRatioF();
-    const QIcon source = style()->standardIcon(m_iconKind, nullptr, this);
-    QPixmap image = source.pixmap(QSize(side, side), density);
-    if (image.deviceIndependentSize().height() < side) {
-        // The style holds no picture this large: its largest one, scaled to the size wanted.
-        QSize largest(side, side);
-        for (const QSize& size : source.availableSizes()) {
-            largest = size.height() > largest.height() ? size : largest;
-        }
-        image = source.pixmap(largest).scaled(QSize(side, side) * density, Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation);
-        image.setDevicePixelRatio(density);
-    }
-    m_icon->setPixmap(image);
+    m_icon->setPixmap(iconImage(m_iconKind, side, devicePixelRatioF()));
 }
 
 void MessageDialog::showEvent(QShowEvent* event)

@@ -34,6 +34,8 @@ public:
     // Dark blue of the title line.
     static QColor titleColor() { return QColor(0, 0, 192); }
     static QString countdownText(int seconds);
+    // The box's icon, `side` pixels square, painted for a screen of that pixel density.
+    static QPixmap iconImage(QStyle::StandardPixmap kind, int side, qreal density);
 
     // The width of the text: its longest line, within a reading measure and the screen's room.
     static int bodyWidth(const QFontMetrics& metrics, const QString& text, int room);

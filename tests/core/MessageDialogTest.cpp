@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -366,4 +367,45 @@ TEST(MessageBox, TheIconIsAsTallAsTwoLinesAndDrawnForTheScreensDensity)
     const QFontMetrics text(dialog.findChild<QLabel*>(QStringLiteral("MessageBody"))->font());
     EXPECT_EQ(icon.devicePixelRatio(), dialog.devicePixelRatioF());
     EXPECT_GE(icon.deviceIndependentSize().height(), 2 * text.height() - 1);
+}
+
+// Windows' style holds the message icons at 32 pixels only: the box paints its own icon at the
+// screen's pixels instead of blowing that small picture up into a blur.
+TEST(MessageBox, TheIconIsPaintedAtTheScreensPixelsNotBlownUpFromTheStylesSmallPicture)
+{
+    class SmallPictures : public QProxyStyle
+    {
+    public:
+        QIcon standardIcon(StandardPixmap kind, const QStyleOption* option, const QWidget* widget) const override
+        {
+            if (kind == SP_MessageBoxInformation || kind == SP_MessageBoxQuestion || kind == SP_MessageBoxCritical) {
+                QPixmap small(32, 32);
+                small.fill(Qt::green);
+                return QIcon(small);
+            }
+            return QProxyStyle::standardIcon(kind, option, widget);
+        }
+    };
+    SmallPictures style;
+    MessageDialog dialog(MessageCall::question(QStringLiteral("\r\nSicuro?")));
+    dialog.setStyle(&style);
+    dialog.show();
+    const QImage icon = dialog.findChild<QLabel*>(QStringLiteral("MessageIcon"))->pixmap().toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_NE(icon.pixelColor(icon.width() / 2, icon.height() / 4), QColor(Qt::green));
+    dialog.hide();
+    dialog.setStyle(nullptr);
+
+    for (const qreal density : {1.0, 1.25, 2.0}) {
+        for (const QStyle::StandardPixmap kind :
+             {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxCritical}) {
+            const QPixmap image = MessageDialog::iconImage(kind, 40, density);
+            EXPECT_EQ(image.size(), QSize(40, 40) * density) << density;
+            EXPECT_EQ(image.devicePixelRatio(), density);
+            // A disc: its corners clear, its middle row painted from edge to edge.
+            const QImage pixels = image.toImage();
+            EXPECT_EQ(pixels.pixelColor(0, 0).alpha(), 0);
+            EXPECT_EQ(pixels.pixelColor(pixels.width() / 8, pixels.height() / 2).alpha(), 255);
+        }
+    }
 }
