@@ -25,6 +25,11 @@ SetCompressor /SOLID lzma
 !define MUI_HEADERIMAGE_RIGHT
 !define MUI_HEADERIMAGE_BITMAP "${SOURCE}\..\installer-header.bmp"
 !define MUI_HEADERIMAGE_UNBITMAP "${SOURCE}\..\installer-header.bmp"
+; Scaled to the height of their place and no more: at 200 % the places' proportions differ from the
+; pictures', and stretching to fit drew the round logo as an oval.
+!define MUI_WELCOMEFINISHPAGE_BITMAP_STRETCH AspectFitHeight
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP_STRETCH AspectFitHeight
+!define MUI_HEADERIMAGE_BITMAP_STRETCH AspectFitHeight
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\ponteguard.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Avvia Ponteguard ora"

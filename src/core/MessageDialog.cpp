@@ -35,6 +35,8 @@ MessageDialog::MessageDialog(const MessageCall& call, QWidget* parent, host::Clo
     const bool oneButton = buttonCaptions(call.MsgButtons).size() == 1;
     // A notice with one button may be closed from the title bar like "OK"; a question may not.
     // A box is neither minimised nor maximised: of a fixed size, so no window manager offers to.
+    // (Openbox keeps a minimise button on every dialog whatever the hints, with or without a
+    // parent, and draws its inactive maximise button beside it; Windows shows only the close box.)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint |
                    (oneButton ? Qt::WindowCloseButtonHint : Qt::WindowType(0)));
