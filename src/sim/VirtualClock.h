@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -140,8 +142,17 @@ private:
         QPropertyNotifier activeNotifier;
         QPropertyNotifier intervalNotifier;
     };
+    // Scheduled timers in firing order; an entry's due, world and armed change only while it is out.
+    struct FiringOrder
+    {
+        bool operator()(const Entry* a, const Entry* b) const
+        {
+            return std::tie(a->due, a->world, a->armed) < std::tie(b->due, b->world, b->armed);
+        }
+    };
 
     Entry& adopt(QTimer& timer);
+    void unschedule(Entry& entry);
     void activeChanged(Entry& entry);
     void intervalChanged(Entry& entry);
     void arm(Entry& entry, TimePoint due);
@@ -186,6 +197,8 @@ private:
     QTimer* m_firing = nullptr;
     bool m_settingInterval = false;
     std::unordered_map<QTimer*, std::unique_ptr<Entry>> m_timers;
+    // The next timer due is looked for at every firing: kept in order, not searched for.
+    std::set<Entry*, FiringOrder> m_scheduled;
     QTimer m_pump;
 };
 
