@@ -130,7 +130,8 @@ void VirtualClock::setWorldTimer(QTimer& timer)
     entry.world = true;
     if (scheduled) {
         entry.scheduled = true;
-        m_scheduled.insert(&entry);
+        m_scheduled.insert(std::lower_bound(m_scheduled.begin(), m_scheduled.end(), &entry, firesAfter),
+                           &entry);
     }
     schedulePump();
 }
@@ -183,13 +184,15 @@ void VirtualClock::arm(Entry& entry, TimePoint due)
     entry.scheduled = true;
     entry.due = due;
     entry.armed = ++m_armCount;
-    m_scheduled.insert(&entry);
+    m_scheduled.insert(std::lower_bound(m_scheduled.begin(), m_scheduled.end(), &entry, firesAfter), &entry);
 }
 
 void VirtualClock::unschedule(Entry& entry)
 {
     if (entry.scheduled) {
-        m_scheduled.erase(&entry);
+        // Most often the timer that fires: the last one.
+        const auto at = std::find(m_scheduled.rbegin(), m_scheduled.rend(), &entry);
+        m_scheduled.erase(std::prev(at.base()));
         entry.scheduled = false;
     }
 }
@@ -201,7 +204,7 @@ VirtualClock::Entry* VirtualClock::earliest()
 
 const VirtualClock::Entry* VirtualClock::earliest() const
 {
-    return m_scheduled.empty() ? nullptr : *m_scheduled.begin();
+    return m_scheduled.empty() ? nullptr : m_scheduled.back();
 }
 
 std::optional<host::Clock::TimePoint> VirtualClock::nextDue() const

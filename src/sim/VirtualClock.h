@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -142,14 +141,11 @@ private:
         QPropertyNotifier activeNotifier;
         QPropertyNotifier intervalNotifier;
     };
-    // Scheduled timers in firing order; an entry's due, world and armed change only while it is out.
-    struct FiringOrder
+    // Whether a fires after b; an entry's due, world and armed change only while it is not scheduled.
+    static bool firesAfter(const Entry* a, const Entry* b)
     {
-        bool operator()(const Entry* a, const Entry* b) const
-        {
-            return std::tie(a->due, a->world, a->armed) < std::tie(b->due, b->world, b->armed);
-        }
-    };
+        return std::tie(a->due, a->world, a->armed) > std::tie(b->due, b->world, b->armed);
+    }
 
     Entry& adopt(QTimer& timer);
     void unschedule(Entry& entry);
@@ -197,8 +193,9 @@ private:
     QTimer* m_firing = nullptr;
     bool m_settingInterval = false;
     std::unordered_map<QTimer*, std::unique_ptr<Entry>> m_timers;
-    // The next timer due is looked for at every firing: kept in order, not searched for.
-    std::set<Entry*, FiringOrder> m_scheduled;
+    // The next timer due is looked for at every firing: the scheduled ones are kept in order, the
+    // next one last, in a vector that a few dozen timers never make allocate again.
+    std::vector<Entry*> m_scheduled;
     QTimer m_pump;
 };
 
