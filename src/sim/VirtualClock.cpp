@@ -124,7 +124,15 @@ void VirtualClock::driveTimer(QTimer& timer, int designMilliseconds)
 
 void VirtualClock::setWorldTimer(QTimer& timer)
 {
-    adopt(timer).world = true;
+    Entry& entry = adopt(timer);
+    const bool scheduled = entry.scheduled;
+    unschedule(entry);
+    entry.world = true;
+    if (scheduled) {
+        entry.scheduled = true;
+        m_scheduled.insert(std::lower_bound(m_scheduled.begin(), m_scheduled.end(), &entry, firesAfter),
+                           &entry);
+    }
     schedulePump();
 }
 
@@ -141,7 +149,8 @@ VirtualClock::Entry& VirtualClock::adopt(QTimer& timer)
     e->intervalNotifier = timer.bindableInterval().addNotifier([this, e] { intervalChanged(*e); });
     timer.installEventFilter(this);
     QTimer* key = &timer;
-    connect(&timer, &QObject::destroyed, this, [this, key] {
+    connect(&timer, &QObject::destroyed, this, [this, key, e] {
+        unschedule(*e);
         m_timers.erase(key);
         schedulePump();
     });
@@ -155,7 +164,7 @@ void VirtualClock::activeChanged(Entry& entry)
     if (entry.timer->isActive()) {
         arm(entry, now() + entry.period);
     } else {
-        entry.scheduled = false;
+        unschedule(entry);
     }
     schedulePump();
 }
@@ -171,9 +180,21 @@ void VirtualClock::intervalChanged(Entry& entry)
 
 void VirtualClock::arm(Entry& entry, TimePoint due)
 {
+    unschedule(entry);
     entry.scheduled = true;
     entry.due = due;
     entry.armed = ++m_armCount;
+    m_scheduled.insert(std::lower_bound(m_scheduled.begin(), m_scheduled.end(), &entry, firesAfter), &entry);
+}
+
+void VirtualClock::unschedule(Entry& entry)
+{
+    if (entry.scheduled) {
+        // Most often the timer that fires: the last one.
+        const auto at = std::find(m_scheduled.rbegin(), m_scheduled.rend(), &entry);
+        m_scheduled.erase(std::prev(at.base()));
+        entry.scheduled = false;
+    }
 }
 
 VirtualClock::Entry* VirtualClock::earliest()
@@ -183,14 +204,7 @@ VirtualClock::Entry* VirtualClock::earliest()
 
 const VirtualClock::Entry* VirtualClock::earliest() const
 {
-    const Entry* best = nullptr;
-    for (const auto& [timer, entry] : m_timers) {
-        if (entry->scheduled && (best == nullptr || std::tie(entry->due, entry->world, entry->armed) <
-                                                        std::tie(best->due, best->world, best->armed))) {
-            best = entry.get();
-        }
-    }
-    return best;
+    return m_scheduled.empty() ? nullptr : m_scheduled.back();
 }
 
 std::optional<host::Clock::TimePoint> VirtualClock::nextDue() const
@@ -333,11 +347,11 @@ void VirtualClock::fire(Entry& entry)
 {
     QTimer* timer = entry.timer;
     if (!timer->isActive()) {
-        entry.scheduled = false;
+        unschedule(entry);
         return;
     }
     if (timer->isSingleShot()) {
-        entry.scheduled = false;
+        unschedule(entry);
     } else {
         // The next tick counts from this one's due moment, so a repeating timer never drifts; one
         // left late by a blocking call goes on a period after it fired, as Qt's do.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -140,8 +141,14 @@ private:
         QPropertyNotifier activeNotifier;
         QPropertyNotifier intervalNotifier;
     };
+    // Whether a fires after b; an entry's due, world and armed change only while it is not scheduled.
+    static bool firesAfter(const Entry* a, const Entry* b)
+    {
+        return std::tie(a->due, a->world, a->armed) > std::tie(b->due, b->world, b->armed);
+    }
 
     Entry& adopt(QTimer& timer);
+    void unschedule(Entry& entry);
     void activeChanged(Entry& entry);
     void intervalChanged(Entry& entry);
     void arm(Entry& entry, TimePoint due);
@@ -186,6 +193,9 @@ private:
     QTimer* m_firing = nullptr;
     bool m_settingInterval = false;
     std::unordered_map<QTimer*, std::unique_ptr<Entry>> m_timers;
+    // The next timer due is looked for at every firing: the scheduled ones are kept in order, the
+    // next one last, in a vector that a few dozen timers never make allocate again.
+    std::vector<Entry*> m_scheduled;
     QTimer m_pump;
 };
 

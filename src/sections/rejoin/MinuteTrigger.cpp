@@ -9,6 +9,13 @@ QDateTime startOfMinute(const QDateTime& when)
     return QDateTime(when.date(), QTime(time.hour(), time.minute()));
 }
 
+// The start of the minute of a moment, in milliseconds since the epoch.
+qint64 startOfMinuteMs(const QDateTime& when, qint64 whenMs)
+{
+    const QTime time = when.time();
+    return whenMs - (time.second() * 1000 + time.msec());
+}
+
 bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -58,15 +65,32 @@ std::optional<QDateTime> reachedOccurrence(const QTime& minute, const std::optio
 
 bool MinuteTrigger::fire(const QString& minute, const std::optional<QDateTime>& since, const QDateTime& now)
 {
-    const std::optional<QTime> time = minuteOfText(minute);
-    if (!time) {
+    if (minute != m_minuteText || !m_span) {
+        m_minuteText = minute;
+        m_minute = minuteOfText(minute);
+        m_span.reset();
+    }
+    if (!m_minute) {
         return false;
     }
-    const std::optional<QDateTime> occurrence = reachedOccurrence(*time, since, now);
-    if (!occurrence || *occurrence == m_lastFired) {
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    if (!m_span || nowMs < m_span->fromMs || nowMs >= m_span->untilMs) {
+        // The same occurrence is the latest one until the next day's.
+        const QDateTime occurrence = latestOccurrence(*m_minute, now);
+        const QDateTime next(occurrence.date().addDays(1), *m_minute);
+        m_span = Span{occurrence, occurrence.toMSecsSinceEpoch(), next.toMSecsSinceEpoch()};
+    }
+    // As reachedOccurrence, on the kept occurrence.
+    bool reached = false;
+    if (since && since->toMSecsSinceEpoch() <= nowMs) {
+        reached = m_span->fromMs > startOfMinuteMs(*since, since->toMSecsSinceEpoch());
+    } else {
+        reached = m_span->fromMs == startOfMinuteMs(now, nowMs);
+    }
+    if (!reached || m_span->occurrence == m_lastFired) {
         return false;
     }
-    m_lastFired = *occurrence;
+    m_lastFired = m_span->occurrence;
     return true;
 }
 

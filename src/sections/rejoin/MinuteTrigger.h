@@ -24,7 +24,19 @@ public:
     bool fire(const QString& minute, const std::optional<QDateTime>& since, const QDateTime& now);
 
 private:
+    // The occurrence now falls after, and the day's span until the next one, kept from call to call:
+    // a tick every minute then works out no local time, which reads the time zone's rules.
+    struct Span
+    {
+        QDateTime occurrence;
+        qint64 fromMs = 0;
+        qint64 untilMs = 0;
+    };
+
     QDateTime m_lastFired;
+    QString m_minuteText;
+    std::optional<QTime> m_minute;
+    std::optional<Span> m_span;
 };
 
 // Whether the minute was reached in the span, without the memory of MinuteTrigger.
