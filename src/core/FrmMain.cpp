@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,7 +162,8 @@ void FrmMain::follow()
 
 void FrmMain::buildWindow()
 {
-    setStyleSheet(QStringLiteral("#FrmMain { background: rgb(236, 240, 246); }"));
+    // Its own background is painted (paintEvent): a style sheet here would reach every widget of
+    // every page, each polished and kept with rules of its own, megabytes for one colour.
 
     // Menu column.
     auto* menu = new QVBoxLayout;
@@ -541,6 +544,11 @@ void FrmMain::ImagePulsanteMain_Click(int entry)
     } else if (entry == 5) {
         m_engine.ExitProcedure();
     }
+}
+
+void FrmMain::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), QColor(236, 240, 246));
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)

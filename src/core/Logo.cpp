@@ -1,6 +1,8 @@
 #include "core/Logo.h"
 
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 
 namespace pg::core {
@@ -17,18 +19,47 @@ void Logo::paintEvent(QPaintEvent*)
     paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side));
 }
 
-QIcon Logo::icon()
+namespace {
+
+// Draws the logo at the size asked for, when asked: pictures kept at every size a desktop may ask
+// for would hold a third of a megabyte for the few moments the window system takes them.
+class LogoIconEngine : public QIconEngine
 {
-    QIcon icon;
-    for (const int side : iconSides) {
-        QPixmap image(side, side);
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const qreal side = std::min(rect.width(), rect.height());
+        Logo::paint(*painter, QRectF(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2,
+                                     side, side));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap image(size);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        paint(painter, QRectF(0, 0, side, side));
-        painter.end();
-        icon.addPixmap(image);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return image;
     }
-    return icon;
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : Logo::iconSides) {
+            sizes.append(QSize(side, side));
+        }
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new LogoIconEngine; }
+    QString key() const override { return QStringLiteral("PonteguardLogo"); }
+};
+
+} // namespace
+
+QIcon Logo::icon()
+{
+    return QIcon(new LogoIconEngine);
 }
 
 void Logo::paint(QPainter& painter, const QRectF& area)

@@ -13,7 +13,8 @@ public:
     explicit Logo(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {120, 120}; }
     static void paint(QPainter& painter, const QRectF& area);
-    // The logo as the windows' icon, drawn at every size a desktop asks for, up to 256 px.
+    // The logo as the windows' icon, drawn at every size a desktop asks for (up to 256 px) when
+    // it is asked for.
     static QIcon icon();
     static constexpr int iconSides[] = {16, 24, 32, 48, 64, 128, 256};
 

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
@@ -96,6 +98,21 @@ TEST_F(FrmMainTest, HostLostTwiceLeavesTheSameStateAndEndsOnce)
     EXPECT_EQ(lastExitCode, int(ProgramEnd::HostGone));
     EXPECT_EQ(system.terminated, QStringList{QStringLiteral("echolink.exe")});
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// The window's background colour is its own: a style sheet on the window would style every
+// widget of every page through the style sheet engine, each keeping rules of its own in memory.
+TEST_F(FrmMainTest, TheBackgroundIsPaintedWithoutStylingThePages)
+{
+    putVoiceFile();
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(frm->grab().toImage().pixelColor(1, 1), QColor(236, 240, 246));
+    for (const QWidget* widget : frm->findChildren<QWidget*>()) {
+        if (widget->testAttribute(Qt::WA_StyleSheet)) {
+            EXPECT_FALSE(widget->styleSheet().isEmpty()) << widget->objectName().toStdString() << " "
+                                                         << widget->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(FrmMainTest, ChoosingASectionShowsOnlyThatPage)
