@@ -93,6 +93,39 @@ int pageOfEntry(int entry)
 
 constexpr int timerRidIconaMs = 60000;
 
+// Colours through the palette rather than style sheets: one style sheet anywhere in the window
+// sends every widget in it through the style sheet machinery, a good part of the start-up's work.
+const QColor windowBackground(236, 240, 246);
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A lamp: its caption inside a thin dark border.
+class Lamp : public QLabel
+{
+public:
+    explicit Lamp(const QString& caption) : QLabel(caption) { setContentsMargins(1, 1, 1, 1); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        // Edges filled, not stroked, so that they grow with the screen's scale as the caption does.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor border(60, 60, 60);
+        const QRectF r = rect();
+        painter.fillRect(QRectF(r.left(), r.top(), r.width(), 1), border);
+        painter.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), border);
+        painter.fillRect(QRectF(r.left(), r.top() + 1, 1, r.height() - 2), border);
+        painter.fillRect(QRectF(r.right() - 1, r.top() + 1, 1, r.height() - 2), border);
+    }
+};
+
 QLabel* makeLabel(const QString& name, const QString& text = {})
 {
     auto* label = new QLabel(text);
@@ -213,7 +246,7 @@ void FrmMain::buildWindow()
     // Header: page title, clock and date.
     LabelMain[8] = makeLabel(QStringLiteral("LabelMain_8"));
     LabelMain[8]->setFont(QFont(QStringLiteral("Arial"), 15, QFont::Bold));
-    LabelMain[8]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 140);"));
+    setTextColour(LabelMain[8], QColor(0, 0, 140));
     for (int i = 0; i < 4; ++i) {
         LblData[std::size_t(i)] = makeLabel(QStringLiteral("LblData_%1").arg(i));
         LblData[std::size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -242,7 +275,7 @@ void FrmMain::buildWindow()
     const char* const headings[3] = {" Callsign ", " Name ", " Location "};
     for (int i = 0; i < 3; ++i) {
         auto* heading = makeLabel(QStringLiteral("LblLinkTitle_%1").arg(i), QString::fromLatin1(headings[i]));
-        heading->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
+        setTextColour(heading, QColor(90, 90, 90));
         LblLink[std::size_t(i)] = makeLabel(QStringLiteral("LblLink_%1").arg(i));
         LblLink[std::size_t(i)]->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
         LblLink[std::size_t(i)]->setAccessibleName(heading->text().trimmed());
@@ -272,7 +305,7 @@ void FrmMain::buildWindow()
         LabelMain[std::size_t(i)] = makeLabel(QStringLiteral("LabelMain_%1").arg(i));
         LabelMain[std::size_t(i)]->setWordWrap(true);
         LabelMain[std::size_t(i)]->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-        LabelMain[std::size_t(i)]->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+        setTextColour(LabelMain[std::size_t(i)], QColor(192, 0, 0));
         LabelMain[std::size_t(i)]->hide();
     }
     auto* lamps = new QHBoxLayout;
@@ -287,12 +320,16 @@ void FrmMain::buildWindow()
     lampWidth += 8;
     for (int i = 0; i < MainState::lampCount; ++i) {
         const LampLook& look = lampLooks[i];
-        auto* lamp = makeLabel(QStringLiteral("LabelInfo_%1").arg(i), QString::fromLatin1(look.caption));
+        auto* lamp = new Lamp(QString::fromLatin1(look.caption));
+        lamp->setObjectName(QStringLiteral("LabelInfo_%1").arg(i));
         lamp->setAlignment(Qt::AlignCenter);
         lamp->setFont(lampFont);
         lamp->setFixedSize(lampWidth, 26);
-        lamp->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid rgb(60, 60, 60);")
-                                .arg(look.background.name(), QColor(look.text).name()));
+        QPalette colours = lamp->palette();
+        colours.setColor(QPalette::Window, look.background);
+        colours.setColor(QPalette::WindowText, look.text);
+        lamp->setPalette(colours);
+        lamp->setAutoFillBackground(true);
         QSizePolicy policy = lamp->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         lamp->setSizePolicy(policy);
@@ -548,7 +585,7 @@ void FrmMain::ImagePulsanteMain_Click(int entry)
 
 void FrmMain::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).fillRect(event->rect(), QColor(236, 240, 246));
+    QPainter(this).fillRect(event->rect(), windowBackground);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event)

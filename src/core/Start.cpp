@@ -54,7 +54,10 @@ void Start::buildWindow()
         LblInfoStart[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     LblInfoStart[0]->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
-    LblInfoStart[0]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 160);"));
+    // A palette, not a style sheet: cheaper to lay out and draw, and the same to see.
+    QPalette titleColours = LblInfoStart[0]->palette();
+    titleColours.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    LblInfoStart[0]->setPalette(titleColours);
     LblInfoStart[1]->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Normal, true));
     LblInfoStart[2]->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
     LblInfoStart[3]->setFont(QFont(QStringLiteral("Arial"), 9));
