@@ -129,9 +129,7 @@ void VirtualClock::setWorldTimer(QTimer& timer)
     unschedule(entry);
     entry.world = true;
     if (scheduled) {
-        entry.scheduled = true;
-        m_scheduled.insert(std::lower_bound(m_scheduled.begin(), m_scheduled.end(), &entry, firesAfter),
-                           &entry);
+        schedule(entry);
     }
     schedulePump();
 }
@@ -181,9 +179,14 @@ void VirtualClock::intervalChanged(Entry& entry)
 void VirtualClock::arm(Entry& entry, TimePoint due)
 {
     unschedule(entry);
-    entry.scheduled = true;
     entry.due = due;
     entry.armed = ++m_armCount;
+    schedule(entry);
+}
+
+void VirtualClock::schedule(Entry& entry)
+{
+    entry.scheduled = true;
     m_scheduled.insert(std::lower_bound(m_scheduled.begin(), m_scheduled.end(), &entry, firesAfter), &entry);
 }
 

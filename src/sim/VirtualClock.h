@@ -149,6 +149,8 @@ private:
 
     Entry& adopt(QTimer& timer);
     void unschedule(Entry& entry);
+    // Into the scheduled list, in firing order; the entry must not be in it.
+    void schedule(Entry& entry);
     void activeChanged(Entry& entry);
     void intervalChanged(Entry& entry);
     void arm(Entry& entry, TimePoint due);

@@ -3,17 +3,25 @@
 namespace pg::rejoin {
 
 namespace {
-QDateTime startOfMinute(const QDateTime& when)
-{
-    const QTime time = when.time();
-    return QDateTime(when.date(), QTime(time.hour(), time.minute()));
-}
-
 // The start of the minute of a moment, in milliseconds since the epoch.
 qint64 startOfMinuteMs(const QDateTime& when, qint64 whenMs)
 {
     const QTime time = when.time();
     return whenMs - (time.second() * 1000 + time.msec());
+}
+
+// Whether an occurrence (in milliseconds since the epoch) was reached or passed since the minute of
+// the previous tick; with no earlier tick to look back to (or the clock set back), only in the
+// minute of now. In milliseconds, so that a tick converts no local time.
+bool reached(qint64 occurrenceMs, const std::optional<QDateTime>& since, const QDateTime& now, qint64 nowMs)
+{
+    if (since) {
+        const qint64 sinceMs = since->toMSecsSinceEpoch();
+        if (sinceMs <= nowMs) {
+            return occurrenceMs > startOfMinuteMs(*since, sinceMs);
+        }
+    }
+    return occurrenceMs == startOfMinuteMs(now, nowMs);
 }
 
 bool isDigit(QChar c)
@@ -49,15 +57,7 @@ std::optional<QDateTime> reachedOccurrence(const QTime& minute, const std::optio
                                            const QDateTime& now)
 {
     const QDateTime occurrence = latestOccurrence(minute, now);
-    if (since && *since <= now) {
-        // Reached or passed since the minute of the previous tick.
-        if (occurrence > startOfMinute(*since)) {
-            return occurrence;
-        }
-        return std::nullopt;
-    }
-    // No earlier tick to look back to (or the clock was set back): the minute of now only.
-    if (occurrence == startOfMinute(now)) {
+    if (reached(occurrence.toMSecsSinceEpoch(), since, now, now.toMSecsSinceEpoch())) {
         return occurrence;
     }
     return std::nullopt;
@@ -80,14 +80,7 @@ bool MinuteTrigger::fire(const QString& minute, const std::optional<QDateTime>& 
         const QDateTime next(occurrence.date().addDays(1), *m_minute);
         m_span = Span{occurrence, occurrence.toMSecsSinceEpoch(), next.toMSecsSinceEpoch()};
     }
-    // As reachedOccurrence, on the kept occurrence.
-    bool reached = false;
-    if (since && since->toMSecsSinceEpoch() <= nowMs) {
-        reached = m_span->fromMs > startOfMinuteMs(*since, since->toMSecsSinceEpoch());
-    } else {
-        reached = m_span->fromMs == startOfMinuteMs(now, nowMs);
-    }
-    if (!reached || m_span->occurrence == m_lastFired) {
+    if (!reached(m_span->fromMs, since, now, nowMs) || m_span->occurrence == m_lastFired) {
         return false;
     }
     m_lastFired = m_span->occurrence;

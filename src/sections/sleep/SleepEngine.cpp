@@ -374,11 +374,12 @@ void SleepEngine::TimerOff1_Timer()
     // The first tick of each minute stands for its second 00: a tick held up by a blocking host
     // call may skip that second, and the day's switch-off must not be lost with it.
     const auto minuteOf = [](const QDateTime& t) { return t.toMSecsSinceEpoch() / 60000; };
-    const bool minuteStart = !previous.isValid() || minuteOf(previous) != minuteOf(current);
+    const qint64 currentMinute = minuteOf(current);
+    const bool minuteStart = !previous.isValid() || minuteOf(previous) != currentMinute;
     // The text changes once a minute; formatting it on every tick cost more than the rest of it.
-    if (minuteOf(current) != m_watchTextMinute || m_state.CurrentHourMinute.isEmpty()) {
+    if (currentMinute != m_watchTextMinute || m_state.CurrentHourMinute.isEmpty()) {
         m_state.CurrentHourMinute = text::hhmm(current);
-        m_watchTextMinute = minuteOf(current);
+        m_watchTextMinute = currentMinute;
     }
     if (m_main.state.SleepActive != 1) {
         m_switchOffAwaitingLink = QDateTime();
